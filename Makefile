@@ -1,0 +1,36 @@
+# Quillgrove: `make run` starts the game, `make test` runs every test.
+# Both install the Debian packages the game needs when they are missing.
+
+PACKAGES := qt6-base-dev qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev \
+            qt6-speech-flite-plugin cmake ninja-build g++ fonts-dejavu-core \
+            fonts-noto-color-emoji espeak-ng
+BUILD    := build
+JOBS     := $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test build deps
+
+run: build
+	./$(BUILD)/bin/quillgrove
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) --parallel $(JOBS)
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg -s $$p 2>/dev/null | grep -q '^Status: install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" -ne 0 ]; then \
+	    echo "Quillgrove needs these Debian packages, which are not installed:$$missing"; \
+	    echo "Install them as root with:"; \
+	    echo "  apt-get update && apt-get install --no-install-recommends$$missing"; \
+	    exit 1; \
+	  fi; \
+	  echo "Installing:$$missing"; \
+	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi

@@ -1,0 +1,164 @@
+// The rules a word or phrase must meet, the break of a long phrase into two lines, the count of
+// its words and letters, and the folding of accented letters to A to Z.
+
+#include "game/Game.h"
+
+#include <QList>
+
+namespace {
+
+constexpr int kLineLength = 26;
+constexpr int kMaxWordLength = 52;
+
+// Accented and special letters and the base letter each folds to.
+struct Fold {
+    char16_t character;
+    char base;
+};
+
+constexpr Fold kFolds[] = {
+    {u'Ä', 'A'}, {u'Å', 'A'}, {u'á', 'A'}, {u'à', 'A'}, {u'â', 'A'}, {u'ä', 'A'}, {u'ã', 'A'},
+    {u'å', 'A'}, {u'Æ', 'A'}, {u'æ', 'A'}, {u'À', 'A'}, {u'Ã', 'A'}, {u'Â', 'A'}, {u'Á', 'A'},
+    {u'Ç', 'C'}, {u'ç', 'C'},
+    {u'é', 'E'}, {u'è', 'E'}, {u'ê', 'E'}, {u'ë', 'E'}, {u'É', 'E'}, {u'Ê', 'E'}, {u'Ë', 'E'}, {u'È', 'E'},
+    {u'\uFB01', 'F'}, {u'\uFB02', 'F'},
+    {u'í', 'I'}, {u'ì', 'I'}, {u'î', 'I'}, {u'ï', 'I'}, {u'Í', 'I'}, {u'Î', 'I'}, {u'Ï', 'I'}, {u'Ì', 'I'},
+    {u'ñ', 'N'}, {u'Ñ', 'N'},
+    {u'Ö', 'O'}, {u'ó', 'O'}, {u'ò', 'O'}, {u'ô', 'O'}, {u'ö', 'O'}, {u'õ', 'O'}, {u'Õ', 'O'},
+    {u'Œ', 'O'}, {u'œ', 'O'}, {u'Ó', 'O'}, {u'Ô', 'O'}, {u'Ò', 'O'},
+    {u'ß', 'S'},
+    {u'ú', 'U'}, {u'ù', 'U'}, {u'û', 'U'}, {u'ü', 'U'}, {u'Ü', 'U'}, {u'Ú', 'U'}, {u'Û', 'U'}, {u'Ù', 'U'},
+    {u'ÿ', 'Y'}, {u'Ÿ', 'Y'},
+};
+
+bool isBlank(char32_t c) { return c == U' '; }
+
+QString fromCodePoint(char32_t c) { return QString::fromUcs4(&c, 1); }
+
+// The blanks of a phrase, as positions counted from 1.
+QList<qsizetype> blankPositions(const QList<uint> &chars)
+{
+    QList<qsizetype> blanks;
+    for (qsizetype i = 0; i < chars.size(); ++i)
+        if (isBlank(chars[i]))
+            blanks.append(i + 1);
+    return blanks;
+}
+
+} // namespace
+
+QString toCapitals(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const uint c : text.toUcs4())
+        result += fromCodePoint(QChar::toUpper(c));
+    return result;
+}
+
+bool Game::iswordok(const QString &word, bool showErrors)
+{
+    const auto fail = [&](const char *message) {
+        if (showErrors)
+            m_platform.messages.message(QString::fromUtf8(message));
+        return false;
+    };
+
+    const QString capitals = toCapitals(word);
+    const QList<uint> chars = capitals.toUcs4();
+    const qsizetype n = chars.size();
+
+    if (n < 1 || n > kMaxWordLength)
+        return fail("Word Length Error. Please correct...");
+    for (const uint c : chars) {
+        if (!isBlank(c) && !isallowableletter(fromCodePoint(c)))
+            return fail("Character Entry Error. Use alphabetic characters A through Z only and a space "
+                        "between words as required. Please correct...");
+    }
+    if (isBlank(chars.first()))
+        return fail("First Character Error. A space character cannot be the first character in a word "
+                    "or phrase. Please correct...");
+    if (isBlank(chars.last()))
+        return fail("Last Character Error. A space character cannot be the last character in a word or "
+                    "phrase. Please correct...");
+    for (qsizetype i = 1; i < n; ++i) {
+        if (isBlank(chars[i - 1]) && isBlank(chars[i]))
+            return fail("Space Character Error. There cannot be two or more space characters in a row in "
+                        "a word or phrase. Please correct...");
+    }
+    if (n <= kLineLength)
+        return true;
+    qint64 breakPosition = 0;
+    if (!islongphrasedivisible(capitals, breakPosition))
+        return fail("Multi-Line Error. The phrase entered cannot correctly fit into two lines of 26 "
+                    "characters or less per line. Please correct...");
+    return true;
+}
+
+bool Game::islongphrasedivisible(const QString &phrase, qint64 &breakPosition)
+{
+    const QList<uint> chars = phrase.toUcs4();
+    const qsizetype n = chars.size();
+    const QList<qsizetype> blanks = blankPositions(chars);
+    for (auto it = blanks.crbegin(); it != blanks.crend(); ++it) {
+        const qsizetype p = *it;
+        if (p - 1 <= kLineLength && n - p <= kLineLength) {
+            breakPosition = p;
+            return true;
+        }
+    }
+    breakPosition = 0;
+    return false;
+}
+
+void Game::parsewords()
+{
+    const QList<uint> chars = theword.toUcs4();
+    qint64 blanks = 0;
+    for (const uint c : chars)
+        if (isBlank(c))
+            ++blanks;
+    numberofwords = (!chars.isEmpty() && isBlank(chars.last())) ? blanks : blanks + 1;
+
+    qsizetype k = 0;
+    numberofletters[0] = 0;
+    for (const uint c : chars) {
+        if (isBlank(c)) {
+            ++k;
+            numberofletters.at(k) = 0;
+        } else {
+            numberofletters.at(k) += 1;
+        }
+    }
+}
+
+QString Game::getbasechar(const QString &character)
+{
+    const QList<uint> chars = character.toUcs4();
+    if (chars.size() != 1)
+        return character;
+    const uint c = chars.first();
+    if (c >= 'A' && c <= 'Z')
+        return character;
+    if (c >= 'a' && c <= 'z')
+        return QString(QChar(char16_t(c - 'a' + 'A')));
+    for (const Fold &fold : kFolds)
+        if (fold.character == c)
+            return QString(QChar(fold.base));
+    return character;
+}
+
+bool Game::isallowableletter(const QString &character) const
+{
+    if (character.isEmpty())
+        return false;
+    if (character.size() == 1) {
+        const QChar c = character.front();
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            return true;
+    }
+    for (qsizetype i = 0; i < SpecialChars.size() && i < 59; ++i)
+        if (SpecialChars[i] == character)
+            return true;
+    return false;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The services the game asks of the platform. Each is a small interface; QtPlatform implements
+// them with Qt, and the tests replace them with one recording fake.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace assets { class Sound; }
+
+// The system alert sound.
+class AlertPort {
+public:
+    virtual ~AlertPort() = default;
+    virtual void beep() = 0;
+};
+
+// Plays a sound of the Resources folder. An absent sound (nullptr) plays nothing.
+class SoundPort {
+public:
+    virtual ~SoundPort() = default;
+    virtual void play(const assets::Sound *sound) = 0;
+};
+
+// Speech synthesis. Texts queue: a text is spoken after everything handed over before it.
+class SpeechPort {
+public:
+    virtual ~SpeechPort() = default;
+    virtual void say(const QString &text) = 0;
+};
+
+// Message boxes. Texts are always shown as plain text.
+class MessagePort {
+public:
+    enum class Answer { Yes, No, Cancel };
+    virtual ~MessagePort() = default;
+    // One button; returns when the player has closed the box.
+    virtual void message(const QString &text) = 0;
+    // Yes, No and Cancel with the question icon and an empty title; Yes is the default button.
+    virtual Answer askYesNoCancel(const QString &question) = 0;
+};
+
+// The tick counter (1/60 second) and one pass of event processing, for the game's waits.
+class EventLoopPort {
+public:
+    virtual ~EventLoopPort() = default;
+    virtual qint64 ticks() = 0;
+    virtual void processEvents() = 0;
+};
+
+// A source of random whole numbers.
+class RandomPort {
+public:
+    virtual ~RandomPort() = default;
+    // A number from low to high, both ends included (low <= high).
+    virtual qint64 between(qint64 low, qint64 high) = 0;
+};
+
+// The folders the game reads and writes. An empty path means the folder cannot be found.
+class FoldersPort {
+public:
+    virtual ~FoldersPort() = default;
+    virtual QString preferencesFolder() = 0;
+    virtual QString documentsFolder() = 0;
+    // The folder "Resources" in the parent of the folder that holds the executable.
+    virtual QString resourcesFolder() = 0;
+};
+
+// Opens a web address in the default browser.
+class WebPort {
+public:
+    virtual ~WebPort() = default;
+    virtual void openUrl(const QString &address) = 0;
+};
+
+// Ends the program.
+class ProcessPort {
+public:
+    virtual ~ProcessPort() = default;
+    virtual void quit(int exitCode) = 0;
+};
+
+// All platform services, handed to the game together.
+struct Platform {
+    AlertPort &alert;
+    SoundPort &sound;
+    SpeechPort &speech;
+    MessagePort &messages;
+    EventLoopPort &events;
+    RandomPort &random;
+    FoldersPort &folders;
+    WebPort &web;
+    ProcessPort &process;
+};

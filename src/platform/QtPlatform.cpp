@@ -1,0 +1,91 @@
+#include "platform/QtPlatform.h"
+
+#include "assets/Sound.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <limits>
+
+void QtAlert::beep() { QApplication::beep(); }
+
+void QtSound::play(const assets::Sound *sound)
+{
+    if (sound)
+        sound->play();
+}
+
+void QtMessages::message(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillgrove"), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+MessagePort::Answer QtMessages::askYesNoCancel(const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QString(), question,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+QtEventLoop::QtEventLoop() { m_clock.start(); }
+
+qint64 QtEventLoop::ticks() { return m_clock.elapsed() * 60 / 1000; }
+
+void QtEventLoop::processEvents()
+{
+    QEventLoop loop;
+    // When nothing was pending, rest a moment instead of spinning the processor.
+    if (!loop.processEvents(QEventLoop::AllEvents))
+        QThread::usleep(2000);
+}
+
+QtRandom::QtRandom() : m_generator(QRandomGenerator::securelySeeded()) {}
+
+qint64 QtRandom::between(qint64 low, qint64 high)
+{
+    const quint64 span = quint64(high) - quint64(low);
+    if (span == std::numeric_limits<quint64>::max())
+        return qint64(m_generator.generate64());
+    return qint64(quint64(low) + m_generator.bounded(span + 1));
+}
+
+QString QtFolders::preferencesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString QtFolders::documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString QtFolders::resourcesFolder()
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    if (!dir.cdUp())
+        return {};
+    return dir.filePath(QStringLiteral("Resources"));
+}
+
+void QtWeb::openUrl(const QString &address) { QDesktopServices::openUrl(QUrl(address)); }
+
+void QtProcess::quit(int exitCode) { QCoreApplication::exit(exitCode); }
+
+QtPlatform::QtPlatform()
+    : m_ports{m_alert, m_sound, m_speech, m_messages, m_events, m_random, m_folders, m_web, m_process}
+{
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The platform services implemented with Qt.
+
+#include "platform/Ports.h"
+#include "platform/SpeechQueue.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+class QtAlert : public AlertPort {
+public:
+    void beep() override;
+};
+
+class QtSound : public SoundPort {
+public:
+    void play(const assets::Sound *sound) override;
+};
+
+class QtMessages : public MessagePort {
+public:
+    void message(const QString &text) override;
+    Answer askYesNoCancel(const QString &question) override;
+};
+
+class QtEventLoop : public EventLoopPort {
+public:
+    QtEventLoop();
+    qint64 ticks() override;
+    void processEvents() override;
+
+private:
+    QElapsedTimer m_clock;
+};
+
+class QtRandom : public RandomPort {
+public:
+    QtRandom();
+    qint64 between(qint64 low, qint64 high) override;
+
+private:
+    QRandomGenerator m_generator;
+};
+
+class QtFolders : public FoldersPort {
+public:
+    QString preferencesFolder() override;
+    QString documentsFolder() override;
+    QString resourcesFolder() override;
+};
+
+class QtWeb : public WebPort {
+public:
+    void openUrl(const QString &address) override;
+};
+
+class QtProcess : public ProcessPort {
+public:
+    void quit(int exitCode) override;
+};
+
+// Owns one of each and hands them out as the game's Platform.
+class QtPlatform {
+public:
+    QtPlatform();
+    Platform &ports() { return m_ports; }
+
+private:
+    QtAlert m_alert;
+    QtSound m_sound;
+    SpeechQueue m_speech;
+    QtMessages m_messages;
+    QtEventLoop m_events;
+    QtRandom m_random;
+    QtFolders m_folders;
+    QtWeb m_web;
+    QtProcess m_process;
+    Platform m_ports;
+};

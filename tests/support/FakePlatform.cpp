@@ -1,0 +1,126 @@
+#include "support/FakePlatform.h"
+
+#include "assets/Sound.h"
+
+#include <QTest>
+
+QStringList EventLog::only(const QStringList &prefixes) const
+{
+    QStringList result;
+    for (const QString &e : m_entries)
+        for (const QString &p : prefixes)
+            if (e.startsWith(p)) {
+                result.append(e);
+                break;
+            }
+    return result;
+}
+
+QStringList EventLog::without(const QStringList &prefixes) const
+{
+    QStringList result;
+    for (const QString &e : m_entries) {
+        bool drop = false;
+        for (const QString &p : prefixes)
+            drop = drop || e.startsWith(p);
+        if (!drop)
+            result.append(e);
+    }
+    return result;
+}
+
+void EventLog::addWaitTick()
+{
+    if (!m_entries.isEmpty() && m_entries.last().startsWith(QLatin1String("wait "))) {
+        const int n = m_entries.last().mid(5).toInt();
+        m_entries.last() = QStringLiteral("wait %1").arg(n + 1);
+    } else {
+        m_entries.append(QStringLiteral("wait 1"));
+    }
+}
+
+FakePlatform::FakePlatform(EventLog &log)
+    : m_log(log), m_ports{*this, *this, *this, *this, *this, *this, *this, *this, *this}
+{
+}
+
+void FakePlatform::queueRandom(std::initializer_list<qint64> values)
+{
+    for (qint64 v : values)
+        m_randoms.enqueue(v);
+}
+
+void FakePlatform::duringWait(int passes, std::function<void()> action)
+{
+    m_scheduled.append({m_passes + passes, std::move(action)});
+}
+
+void FakePlatform::beep() { m_log.add(QStringLiteral("beep")); }
+
+void FakePlatform::play(const assets::Sound *sound)
+{
+    m_log.add(QStringLiteral("play ") + (sound ? sound->name() : QStringLiteral("<none>")));
+}
+
+void FakePlatform::say(const QString &text) { m_log.add(QStringLiteral("speak ") + text); }
+
+void FakePlatform::message(const QString &text) { m_log.add(QStringLiteral("message ") + text); }
+
+MessagePort::Answer FakePlatform::askYesNoCancel(const QString &question)
+{
+    m_log.add(QStringLiteral("ask ") + question);
+    return m_answers.isEmpty() ? Answer::Cancel : m_answers.dequeue();
+}
+
+void FakePlatform::processEvents()
+{
+    ++m_passes;
+    ++m_ticks;
+    m_log.addWaitTick();
+    for (qsizetype i = 0; i < m_scheduled.size();) {
+        if (m_scheduled[i].first == m_passes) {
+            auto action = std::move(m_scheduled[i].second);
+            m_scheduled.removeAt(i);
+            action();
+        } else {
+            ++i;
+        }
+    }
+}
+
+qint64 FakePlatform::between(qint64 low, qint64 high)
+{
+    qint64 value;
+    if (!m_randoms.isEmpty()) {
+        value = m_randoms.dequeue();
+        if (value < low || value > high)
+            QTest::qFail(qPrintable(QStringLiteral("scripted random %1 outside %2..%3").arg(value).arg(low).arg(high)),
+                         __FILE__, __LINE__);
+    } else {
+        value = std::uniform_int_distribution<qint64>(low, high)(m_generator);
+    }
+    if (m_logRandom)
+        m_log.add(QStringLiteral("random %1..%2 = %3").arg(low).arg(high).arg(value));
+    return value;
+}
+
+void FakePlatform::openUrl(const QString &address) { m_log.add(QStringLiteral("open ") + address); }
+
+void FakePlatform::quit(int exitCode) { m_log.add(QStringLiteral("quit %1").arg(exitCode)); }
+
+void FakeWindow::repaintNow(Area area)
+{
+    m_log.add(QStringLiteral("repaint ") + QLatin1String(areaName(area)));
+    if (onRepaint)
+        onRepaint(area);
+}
+
+void FakeWindow::repaintLater(Area area) { m_log.add(QStringLiteral("mark ") + QLatin1String(areaName(area))); }
+
+void FakeWindow::showInfoText(const QString &text) { m_log.add(QStringLiteral("infotext ") + text); }
+
+void FakeWindow::setGuessTimerEnabled(bool enabled)
+{
+    m_timerEnabled = enabled;
+    m_log.add(enabled ? QStringLiteral("timer on") : QStringLiteral("timer off"));
+}

@@ -1,0 +1,105 @@
+#pragma once
+// One recording fake for every platform service and for the main window's game-facing side.
+// Every call is appended to one ordered EventLog, so tests compare what happened, in order.
+
+#include "game/WindowPort.h"
+#include "platform/Ports.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+#include <functional>
+#include <random>
+
+class EventLog {
+public:
+    void add(const QString &entry) { m_entries.append(entry); }
+    void clear() { m_entries.clear(); }
+    const QStringList &entries() const { return m_entries; }
+    // The entries that start with one of the prefixes, in order.
+    QStringList only(const QStringList &prefixes) const;
+    // The entries that start with none of the prefixes, in order.
+    QStringList without(const QStringList &prefixes) const;
+    int count(const QString &entry) const { return int(m_entries.count(entry)); }
+    // Consecutive waits are merged into one entry "wait N" (N ticks).
+    void addWaitTick();
+
+private:
+    QStringList m_entries;
+};
+
+class FakePlatform : public AlertPort,
+                     public SoundPort,
+                     public SpeechPort,
+                     public MessagePort,
+                     public EventLoopPort,
+                     public RandomPort,
+                     public FoldersPort,
+                     public WebPort,
+                     public ProcessPort {
+public:
+    explicit FakePlatform(EventLog &log);
+
+    Platform &ports() { return m_ports; }
+
+    // --- scripting ---
+    // The next random draws return these values, in order (each must lie in the asked range);
+    // after them the draws come from a seeded generator.
+    void queueRandom(std::initializer_list<qint64> values);
+    void seed(quint64 seed) { m_generator.seed(seed); }
+    // The answers of the next Yes/No/Cancel questions; without one the answer is Cancel.
+    void queueAnswer(Answer answer) { m_answers.enqueue(answer); }
+    // Runs action during the pass of event processing that comes `passes` passes from now
+    // (1: the very next pass), as input arriving in the middle of a wait would.
+    void duringWait(int passes, std::function<void()> action);
+    void setLogRandom(bool on) { m_logRandom = on; }
+
+    QString preferences;
+    QString documents;
+    QString resources;
+
+    // --- the ports ---
+    void beep() override;
+    void play(const assets::Sound *sound) override;
+    void say(const QString &text) override;
+    void message(const QString &text) override;
+    Answer askYesNoCancel(const QString &question) override;
+    qint64 ticks() override { return m_ticks; }
+    void processEvents() override;
+    qint64 between(qint64 low, qint64 high) override;
+    QString preferencesFolder() override { return preferences; }
+    QString documentsFolder() override { return documents; }
+    QString resourcesFolder() override { return resources; }
+    void openUrl(const QString &address) override;
+    void quit(int exitCode) override;
+
+private:
+    EventLog &m_log;
+    Platform m_ports;
+    qint64 m_ticks = 0;
+    qint64 m_passes = 0;
+    QList<QPair<qint64, std::function<void()>>> m_scheduled;
+    QQueue<qint64> m_randoms;
+    QQueue<Answer> m_answers;
+    std::mt19937_64 m_generator{20261214};
+    bool m_logRandom = true;
+};
+
+class FakeWindow : public WindowPort {
+public:
+    explicit FakeWindow(EventLog &log) : m_log(log) {}
+
+    void repaintNow(Area area) override;
+    void repaintLater(Area area) override;
+    void showInfoText(const QString &text) override;
+    void setGuessTimerEnabled(bool enabled) override;
+    bool guessTimerEnabled() const override { return m_timerEnabled; }
+
+    // Called at every repaintNow, after it is logged: lets a test look at the state an area
+    // would be painted from.
+    std::function<void(Area)> onRepaint;
+
+private:
+    EventLog &m_log;
+    bool m_timerEnabled = false;
+};
