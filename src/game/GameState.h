@@ -105,4 +105,12 @@ struct GameState {
     QImage gWordUpDownPict;
     QImage gTimerPict;
     QStringList CatBooks;
+
+    // While the word display or the remaining-guess column flashes, the colour index shown in
+    // place of the player's own (-1: none). The flash never touches the preferences record, so
+    // a save in the middle of a flash stores the player's colours.
+    qint64 wordAreaFlashIndex = -1;
+    qint64 guessAreaFlashIndex = -1;
+    qint64 shownWordAreaColorIndex() const { return wordAreaFlashIndex >= 0 ? wordAreaFlashIndex : ps.wordareacolorindex; }
+    qint64 shownGuessAreaColorIndex() const { return guessAreaFlashIndex >= 0 ? guessAreaFlashIndex : ps.guessareacolorindex; }
 };

@@ -3,6 +3,8 @@
 // or when convenient, and it switches the guess timer. The main window implements this; the
 // tests use a recording fake.
 
+#include <QColor>
+#include <QSize>
 #include <QString>
 
 enum class Area {
@@ -34,4 +36,8 @@ public:
     // Enables or disables the guess timer MyTimer.
     virtual void setGuessTimerEnabled(bool enabled) = 0;
     virtual bool guessTimerEnabled() const = 0;
+    // The current size of an area, for the input handlers that test where the pointer is.
+    virtual QSize areaSize(Area area) const = 0;
+    // Sets the window's background colour at once.
+    virtual void setWindowBackground(const QColor &colour) = 0;
 };

@@ -124,3 +124,29 @@ void FakeWindow::setGuessTimerEnabled(bool enabled)
     m_timerEnabled = enabled;
     m_log.add(enabled ? QStringLiteral("timer on") : QStringLiteral("timer off"));
 }
+
+QSize FakeWindow::areaSize(Area area) const
+{
+    if (sizes.contains(area))
+        return sizes.value(area);
+    switch (area) {
+    case Area::LetterArea: return {785, 45};
+    case Area::WordArea: return {785, 102};
+    case Area::WordUpDownArea: return {26, 102};
+    case Area::LetterUpDownArea: return {26, 45};
+    case Area::FaceArea: return {68, 68};
+    case Area::ScoreArea: return {730, 68};
+    case Area::TimerArea: return {68, 26};
+    case Area::GuessArea: return {68, 245};
+    case Area::HangArea: return {418, 283};
+    case Area::CatPictArea: return {300, 151};
+    case Area::InfoTextArea: return {300, 120};
+    case Area::MessageArea: return {810, 22};
+    }
+    return {};
+}
+
+void FakeWindow::setWindowBackground(const QColor &colour)
+{
+    m_log.add(QStringLiteral("background ") + colour.name().toUpper());
+}

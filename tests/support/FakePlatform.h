@@ -6,6 +6,7 @@
 #include "platform/Ports.h"
 
 #include <QList>
+#include <QMap>
 #include <QQueue>
 #include <QStringList>
 #include <functional>
@@ -94,6 +95,11 @@ public:
     void showInfoText(const QString &text) override;
     void setGuessTimerEnabled(bool enabled) override;
     bool guessTimerEnabled() const override { return m_timerEnabled; }
+    QSize areaSize(Area area) const override;
+    void setWindowBackground(const QColor &colour) override;
+
+    // The sizes areaSize reports; by default each area's size in a window of 850 × 600.
+    QMap<Area, QSize> sizes;
 
     // Called at every repaintNow, after it is logged: lets a test look at the state an area
     // would be painted from.
