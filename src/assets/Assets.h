@@ -246,8 +246,8 @@ class FoldersPort;
 
 namespace assets {
 
-// Where the catalogue finds the Resources folder. Set once at start-up, before any accessor
-// is called; the tests point it at folders of their own.
+// Where the catalogue finds the Resources folder. Set at start-up, before any accessor is
+// called. Setting it again forgets everything kept so far (the tests use their own folders).
 void setFolders(FoldersPort *folders);
 
 #define QG_DECLARE_PICTURE(name, file) QImage name();

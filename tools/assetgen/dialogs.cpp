@@ -1,0 +1,5 @@
+#include "AssetSink.h"
+
+void makeDialogPictures(AssetSink &)
+{
+}

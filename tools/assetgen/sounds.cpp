@@ -1,0 +1,5 @@
+#include "AssetSink.h"
+
+void makeSounds(AssetSink &, const QString &)
+{
+}
