@@ -11,6 +11,11 @@
 class GameFixture {
 public:
     GameFixture();
+    ~GameFixture();
+
+    // A Resources folder holding a tiny valid WAV file for every sound of the catalogue (and
+    // no pictures), so sounds played by name show up in the log under their names.
+    static QString stubResources();
 
     EventLog log;
     FakePlatform platform{log};
@@ -19,6 +24,11 @@ public:
 
     // Fills the sound tables with named sounds ("missletter", "missletter2", ...).
     void fillSoundTables();
+
+    // The preference defaults with the default phrase texts "win 0".."win 24", "lose 0"..., a
+    // filled catalogue and sound tables, and a game in progress on `word` with no letter
+    // guessed; the log is cleared.
+    void startGame(const QString &word, int maxGuesses = 6);
 
 private:
     std::vector<std::unique_ptr<assets::Sound>> m_sounds;

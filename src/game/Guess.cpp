@@ -1,0 +1,206 @@
+// A letter guess, its test against the word, and the end of a game.
+
+#include "game/Game.h"
+
+#include "assets/Assets.h"
+
+namespace {
+
+constexpr qint64 kTimeOutGuess = -100;
+
+// The letter index (0 = A ... 25 = Z) a character of the word stands for, or -1 for a blank
+// or anything that is not a letter.
+qint64 letterIndexOf(uint character)
+{
+    const char32_t c = character;
+    const QString base = Game::getbasechar(QString::fromUcs4(&c, 1));
+    if (base.size() != 1)
+        return -1;
+    const qint64 index = base.front().unicode() - u'A';
+    return index >= 0 && index < 26 ? index : -1;
+}
+
+// Keeps a guess in the resolving state until the guard goes out of scope.
+class ResolvingGuess {
+public:
+    explicit ResolvingGuess(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~ResolvingGuess() { m_flag = false; }
+    ResolvingGuess(const ResolvingGuess &) = delete;
+    ResolvingGuess &operator=(const ResolvingGuess &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
+
+void Game::doguess(qint64 letterNumber)
+{
+    // A letter arriving while the last guess is still being resolved is not a guess.
+    if (m_resolving)
+        return;
+    const qint64 i = letterNumber - 1;
+    if (i < 0 || i > 25) {
+        m_platform.alert.beep();
+        return;
+    }
+    if (letters[std::size_t(i)] == 1 || guesstogo < 1) {
+        m_platform.alert.beep();
+        return;
+    }
+    ResolvingGuess resolving(m_resolving);
+    letters[std::size_t(i)] = 1;
+    if (ps.timerchoice != 0) {
+        SecondsSinceGuess = 0;
+        tick1flag = 0;
+        tick2flag = 0;
+        m_window.setGuessTimerEnabled(true);
+        m_window.repaintNow(Area::TimerArea);
+    }
+    m_window.repaintNow(Area::WordArea);
+    m_window.repaintLater(Area::LetterArea);
+    dotheresult(testguess(i));
+}
+
+qint64 Game::testguess(qint64 letterIndex)
+{
+    const QList<uint> chars = theword.toUcs4();
+    const qsizetype length = qMin<qsizetype>(wordlength, chars.size());
+
+    bool hit = false;
+    for (qsizetype p = 0; p < length && !hit; ++p)
+        hit = letterIndexOf(chars[p]) == letterIndex;
+
+    if (hit) {
+        playgotletter();
+    } else {
+        playmissletter();
+        guesstogo -= 1;
+        flashguessarea();
+        m_window.repaintNow(Area::GuessArea);
+        if (guesstogo == 0) {
+            if (ps.soundon == 1)
+                m_platform.sound.play(assets::doordrop());
+            if (facestate != -1) {
+                facestate = -1;
+                m_window.repaintNow(Area::FaceArea);
+            }
+        }
+        m_window.repaintNow(Area::HangArea);
+        if (guesstogo == 1 && ps.soundon == 1)
+            m_platform.sound.play(assets::gasp());
+    }
+
+    bool complete = true;
+    for (qsizetype p = 0; p < length && complete; ++p) {
+        const qint64 k = letterIndexOf(chars[p]);
+        complete = k < 0 || letters[std::size_t(k)] == 1;
+    }
+    if (complete)
+        return 1;
+    return guesstogo == 0 ? 2 : 0;
+}
+
+void Game::dotheresult(qint64 result)
+{
+    if (result != 1 && result != 2) {
+        m_window.repaintNow(Area::MessageArea);
+        return;
+    }
+    const bool won = result == 1;
+
+    StopTheTimer();
+    drawhintarea(0);
+
+    ps.totalgames += 1;
+    if (won) {
+        ps.totalwins += 1;
+        tempwins += 1;
+        tempstreakcount = tempstreakcount <= 0 ? 1 : tempstreakcount + 1;
+    } else {
+        ps.totallosses += 1;
+        templosses += 1;
+        tempstreakcount = tempstreakcount >= 0 ? -1 : tempstreakcount - 1;
+    }
+    m_window.repaintNow(Area::ScoreArea);
+
+    const qint64 face = won ? 1 : -1;
+    if (facestate != face) {
+        facestate = face;
+        m_window.repaintNow(Area::FaceArea);
+    }
+
+    if (won)
+        playwingame();
+    else
+        playlosegame();
+
+    if (EnterPictureFlag) {
+        TimeToUseEnterPictureFlag = true;
+        m_window.repaintNow(Area::CatPictArea);
+    }
+    if (ps.wordsource == 2 || ps.wordsource == 4) {
+        TimeToUsePhotoPictureFlag = true;
+        TimeToUseCustomPictureFlag = true;
+        m_window.repaintNow(Area::CatPictArea);
+    }
+
+    if (!won) {
+        // Reveal the missing letters one by one, in the order of their first occurrence.
+        const QList<uint> chars = theword.toUcs4();
+        const qsizetype length = qMin<qsizetype>(wordlength, chars.size());
+        for (qsizetype p = 0; p < length; ++p) {
+            const qint64 k = letterIndexOf(chars[p]);
+            if (k < 0 || letters[std::size_t(k)] != 0)
+                continue;
+            letters[std::size_t(k)] = 1;
+            m_window.repaintNow(Area::WordArea);
+            if (ps.soundon == 1)
+                m_platform.sound.play(assets::showletter());
+            delay(15);
+        }
+    }
+
+    drawinfotext(thenextinfotext);
+
+    if (won ? ps.spellwordwon == 1 : ps.spellwordlost == 1)
+        SpellIt(theword);
+    if (won ? ps.speakwordwon == 1 : ps.speakwordlost == 1)
+        SpeakIt(theword + QStringLiteral("."));
+    if (won && ps.speakphrasewon == 1 && ps.numwinphrases > 0)
+        SpeakIt(ps.winphrases(int(getrandomnumber(0, ps.numwinphrases - 1))));
+    if (!won && ps.speakphraselost == 1 && ps.numlosephrases > 0)
+        SpeakIt(ps.losephrases(int(getrandomnumber(0, ps.numlosephrases - 1))));
+
+    flashwordarea();
+
+    if (ps.speakinfo == 1)
+        SpeakIt(thenextinfotext);
+
+    ClickToContinueFlag = true;
+    drawhintarea(3);
+}
+
+bool Game::isgameinprogress() const
+{
+    for (const qint64 used : letters)
+        if (used == 1)
+            return true;
+    return false;
+}
+
+void Game::blowaguess()
+{
+    if (m_resolving)
+        return;
+    ResolvingGuess resolving(m_resolving);
+    dotheresult(testguess(kTimeOutGuess));
+}
+
+bool Game::refuseNewGameWhileResolving()
+{
+    if (!m_resolving)
+        return false;
+    m_platform.alert.beep();
+    return true;
+}

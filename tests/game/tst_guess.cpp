@@ -1,0 +1,610 @@
+// Guesses, the end of a game, new games, the guess timer and the photo words, through the
+// recording fakes.
+
+#include "support/GameFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+
+QStringList flashes(int count)
+{
+    QStringList log;
+    for (int i = 1; i <= count; ++i) {
+        log << "repaint WordArea" << "play guessclick" << "wait 20" << "repaint WordArea" << "play guessclick";
+        if (i < count)
+            log << "wait 20";
+    }
+    return log;
+}
+
+QStringList guessFlash()
+{
+    return {"repaint GuessArea", "play guessclick", "wait 10", "repaint GuessArea", "play guessclick"};
+}
+
+qint64 letterNumber(char c) { return c - 'A' + 1; }
+
+void markGuessed(Game &game, const char *letters)
+{
+    for (const char *c = letters; *c; ++c)
+        game.letters[std::size_t(*c - 'A')] = 1;
+}
+
+} // namespace
+
+class TestGuess : public QObject {
+    Q_OBJECT
+
+private slots:
+    void letterOccurringSeveralTimesHitsOnce()
+    {
+        GameFixture f;
+        f.startGame(QStringLiteral("BANANA"));
+        f.platform.queueRandom({5});
+        f.game.doguess(letterNumber('A'));
+        QCOMPARE(f.log.entries(), (QStringList{"repaint WordArea", "mark LetterArea", "random 0..7 = 5",
+                                              "play gotletter6", "repaint MessageArea"}));
+        QCOMPARE(f.game.letters[0], qint64(1));
+        QCOMPARE(std::count(f.game.letters.begin(), f.game.letters.end(), 1), 1);
+        QCOMPARE(f.game.guesstogo, qint64(6));
+    }
+
+    void hitsAndWinsByBaseLetter_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("guesses");   // in order; the last one completes the word
+        QTest::newRow("accented E") << "CAFÉ" << "CAFE";
+        QTest::newRow("ligature OE") << "ŒUVRE" << "OUVRE";
+        QTest::newRow("sharp s") << "STRAßE" << "STRAE";
+        QTest::newRow("fi ligature") << QString::fromUtf16(u"\uFB01N") << "FN";
+        QTest::newRow("phrase: blanks need no guess") << "NEW YORK CITY" << "NEWYORKCIT";
+        QTest::newRow("small letters in the word") << "naïve" << "NAIVE";
+    }
+    void hitsAndWinsByBaseLetter()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, guesses);
+        GameFixture f;
+        f.startGame(word);
+        for (qsizetype i = 0; i < guesses.size(); ++i) {
+            QVERIFY2(!f.game.ClickToContinueFlag, "won before the last letter");
+            f.game.doguess(guesses[i].unicode() - 'A' + 1);
+        }
+        QVERIFY(f.game.ClickToContinueFlag);
+        QCOMPARE(f.game.tempwins, qint64(1));
+        QCOMPARE(f.game.guesstogo, qint64(6));  // no guess was a miss
+        QCOMPARE(f.log.count(QStringLiteral("play missletter")), 0);
+    }
+
+    void refusedGuessChangesNothing_data()
+    {
+        QTest::addColumn<qint64>("letter");
+        QTest::addColumn<qint64>("guessesLeft");
+        QTest::newRow("used letter") << letterNumber('C') << qint64(3);
+        QTest::newRow("no guess left") << letterNumber('X') << qint64(0);
+        QTest::newRow("below A") << qint64(0) << qint64(3);
+        QTest::newRow("above Z") << qint64(27) << qint64(3);
+    }
+    void refusedGuessChangesNothing()
+    {
+        QFETCH(qint64, letter);
+        QFETCH(qint64, guessesLeft);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"));
+        f.game.ps.timerchoice = 1;
+        markGuessed(f.game, "C");
+        f.game.guesstogo = guessesLeft;
+        f.game.SecondsSinceGuess = 3;
+        const auto letters = f.game.letters;
+        f.game.doguess(letter);
+        QCOMPARE(f.log.entries(), QStringList{"beep"});
+        QCOMPARE(f.game.letters, letters);
+        QCOMPARE(f.game.guesstogo, guessesLeft);
+        QCOMPARE(f.game.SecondsSinceGuess, qint64(3));  // the timer keeps counting
+    }
+
+    void missSteps_data()
+    {
+        QTest::addColumn<qint64>("guessesBefore");
+        QTest::addColumn<qint64>("faceBefore");
+        QTest::addColumn<QStringList>("afterFlash");
+        QTest::newRow("plain miss") << qint64(4) << qint64(0)
+                                    << QStringList{"repaint GuessArea", "repaint HangArea", "repaint MessageArea"};
+        QTest::newRow("one left: gasp") << qint64(2) << qint64(1)
+                                        << QStringList{"repaint GuessArea", "repaint HangArea", "play gasp",
+                                                       "repaint MessageArea"};
+        QTest::newRow("none left: door drop, sad face at once")
+            << qint64(1) << qint64(1)
+            << QStringList{"repaint GuessArea", "play doordrop", "repaint FaceArea", "repaint HangArea"};
+        QTest::newRow("none left, face already sad") << qint64(1) << qint64(-1)
+                                                     << QStringList{"repaint GuessArea", "play doordrop", "repaint HangArea"};
+    }
+    void missSteps()
+    {
+        QFETCH(qint64, guessesBefore);
+        QFETCH(qint64, faceBefore);
+        QFETCH(QStringList, afterFlash);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"));
+        f.game.guesstogo = guessesBefore;
+        f.game.facestate = faceBefore;
+        f.platform.queueRandom({2});
+        f.game.doguess(letterNumber('Z'));
+        const QStringList expected = QStringList{"repaint WordArea", "mark LetterArea", "random 0..10 = 2",
+                                                 "play missletter3"} + guessFlash() + afterFlash;
+        QCOMPARE(f.log.entries().mid(0, expected.size()), expected);
+        QCOMPARE(f.game.guesstogo, guessesBefore - 1);
+        if (guessesBefore == 1) {
+            QCOMPARE(f.game.facestate, qint64(-1));
+            QCOMPARE(f.log.count(QStringLiteral("repaint FaceArea")), faceBefore == -1 ? 0 : 1);  // never twice
+            QVERIFY(f.game.ClickToContinueFlag);
+        }
+    }
+
+    void endOfGameOrder_data()
+    {
+        QTest::addColumn<bool>("won");
+        QTest::addColumn<bool>("soundOn");
+        QTest::addColumn<bool>("allSpeech");  // spell, word, phrase and information all on
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList winStart{"repaint WordArea", "mark LetterArea", "random 0..7 = 0", "play gotletter",
+                                   "timer off", "repaint TimerArea", "mark MessageArea", "repaint ScoreArea",
+                                   "repaint FaceArea", "random 0..1 = 1", "play wingame2",
+                                   "infotext Cats purr.", "repaint InfoTextArea"};
+        QTest::newRow("won, default speech")
+            << true << true << false
+            << winStart + QStringList{"speak CAT.", "random 0..24 = 4", "speak win 4"} + flashes(3) +
+                   QStringList{"mark MessageArea"};
+        QTest::newRow("won, all speech")
+            << true << true << true
+            << winStart + QStringList{"speak C., A., T., ", "speak CAT.", "random 0..24 = 4", "speak win 4"} +
+                   flashes(3) + QStringList{"speak Cats purr.", "mark MessageArea"};
+
+        const QStringList lossStart = QStringList{"repaint WordArea", "mark LetterArea", "random 0..10 = 0",
+                                                  "play missletter"} + guessFlash() +
+                                      QStringList{"repaint GuessArea", "play doordrop", "repaint FaceArea",
+                                                  "repaint HangArea", "timer off", "repaint TimerArea",
+                                                  "mark MessageArea", "repaint ScoreArea", "random 0..6 = 6",
+                                                  "play losegame7",
+                                                  // the missing letters, in the order of their first occurrence
+                                                  "repaint WordArea", "play showletter", "wait 15",
+                                                  "repaint WordArea", "play showletter", "wait 15",
+                                                  "infotext Cats purr.", "repaint InfoTextArea"};
+        QTest::newRow("lost, default speech")
+            << false << true << false
+            << lossStart + QStringList{"speak CAT.", "random 0..24 = 4", "speak lose 4"} + flashes(3) +
+                   QStringList{"mark MessageArea"};
+        QTest::newRow("lost, all speech")
+            << false << true << true
+            << lossStart + QStringList{"speak C., A., T., ", "speak CAT.", "random 0..24 = 4", "speak lose 4"} +
+                   flashes(3) + QStringList{"speak Cats purr.", "mark MessageArea"};
+
+        // Sound off: no sound, nothing spoken; the phrase is still drawn.
+        QStringList silentLoss{"repaint WordArea", "mark LetterArea", "repaint GuessArea", "wait 10",
+                               "repaint GuessArea", "repaint GuessArea", "repaint FaceArea", "repaint HangArea",
+                               "timer off", "repaint TimerArea", "mark MessageArea", "repaint ScoreArea",
+                               "repaint WordArea", "wait 15", "repaint WordArea", "wait 15",
+                               "infotext Cats purr.", "repaint InfoTextArea", "random 0..24 = 4"};
+        for (int i = 1; i <= 3; ++i) {
+            silentLoss << "repaint WordArea" << "wait 20" << "repaint WordArea";
+            if (i < 3)
+                silentLoss << "wait 20";
+        }
+        silentLoss << "mark MessageArea";
+        QTest::newRow("lost, sound off") << false << false << true << silentLoss;
+    }
+    void endOfGameOrder()
+    {
+        QFETCH(bool, won);
+        QFETCH(bool, soundOn);
+        QFETCH(bool, allSpeech);
+        QFETCH(QStringList, expected);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"), 4);
+        f.game.thenextinfotext = QStringLiteral("Cats purr.");
+        f.game.ps.soundon = soundOn ? 1 : 0;
+        if (allSpeech) {
+            f.game.ps.spellwordwon = f.game.ps.spellwordlost = 1;
+            f.game.ps.speakinfo = 1;
+        }
+        if (won) {
+            markGuessed(f.game, "CA");
+            f.platform.queueRandom({0, 1, 4});
+            f.game.doguess(letterNumber('T'));
+        } else {
+            markGuessed(f.game, "T");  // C and A are still missing
+            f.game.guesstogo = 1;
+            if (soundOn)
+                f.platform.queueRandom({0, 6, 4});
+            else
+                f.platform.queueRandom({4});
+            f.game.doguess(letterNumber('Z'));
+        }
+        QCOMPARE(f.log.entries(), expected);
+        QVERIFY(f.game.ClickToContinueFlag);
+        QCOMPARE(f.game.gHINTTYPE, qint64(3));
+        QCOMPARE(f.game.ps.totalgames, 1);
+        QCOMPARE(f.game.ps.totalwins, won ? 1 : 0);
+        QCOMPARE(f.game.ps.totallosses, won ? 0 : 1);
+        QCOMPARE(f.game.facestate, won ? qint64(1) : qint64(-1));
+        QCOMPARE(f.game.infotext, QStringLiteral("Cats purr."));
+        QCOMPARE(f.game.ps.wordareacolorindex, 18);  // the flashes leave the player's colour alone
+        QCOMPARE(f.game.wordAreaFlashIndex, qint64(-1));
+        if (!won) {
+            for (char c : {'C', 'A', 'T'})
+                QCOMPARE(f.game.letters[std::size_t(c - 'A')], qint64(1));
+            QVERIFY(f.game.isgameinprogress());
+        }
+    }
+
+    void revealOrderFollowsFirstOccurrence()
+    {
+        GameFixture f;
+        f.startGame(QStringLiteral("MISSISSIPPI RIVER"), 4);
+        markGuessed(f.game, "S");
+        f.game.guesstogo = 1;
+        std::vector<QString> shown;
+        f.window.onRepaint = [&](Area area) {
+            if (area != Area::WordArea || !f.game.isResolvingGuess())
+                return;
+            QString visible;
+            for (int k = 0; k < 26; ++k)
+                if (f.game.letters[std::size_t(k)])
+                    visible += QChar(u'A' + k);
+            shown.push_back(visible);
+        };
+        f.game.doguess(letterNumber('Z'));
+        // After the guess itself: M, I, P, R, V, E revealed one at a time (S was guessed).
+        const std::vector<QString> expected{"SZ", "MSZ", "IMSZ", "IMPSZ", "IMPRSZ", "IMPRSVZ", "EIMPRSVZ"};
+        QCOMPARE(std::vector<QString>(shown.begin(), shown.begin() + 7), expected);
+        QCOMPARE(f.log.count(QStringLiteral("play showletter")), 6);
+    }
+
+    void streaks()
+    {
+        GameFixture f;
+        const struct { bool win; qint64 streak; } results[] = {
+            {true, 1}, {true, 2}, {false, -1}, {false, -2}, {false, -3}, {true, 1},
+        };
+        qint64 wins = 0, losses = 0;
+        for (const auto &r : results) {
+            f.startGame(QStringLiteral("OX"), 4);
+            if (r.win) {
+                f.game.doguess(letterNumber('O'));
+                f.game.doguess(letterNumber('X'));
+                ++wins;
+            } else {
+                for (char c : {'A', 'B', 'C', 'D'})
+                    f.game.doguess(letterNumber(c));
+                ++losses;
+            }
+            QCOMPARE(f.game.tempstreakcount, r.streak);
+            QCOMPARE(f.game.tempwins, wins);
+            QCOMPARE(f.game.templosses, losses);
+            QCOMPARE(f.game.ps.totalgames, 1);  // each game counted once (the record starts afresh per game here)
+            QCOMPARE(f.game.ps.totalwins, r.win ? 1 : 0);
+        }
+    }
+
+    void timerRunsFromTheFirstAcceptedGuess()
+    {
+        GameFixture f;
+        f.startGame(QStringLiteral("MISSISSIPPI"));
+        f.game.ps.timerchoice = 1;
+        f.game.thetimelimit = 5;
+        f.game.StopTheTimer();
+        QVERIFY(!f.window.guessTimerEnabled());
+        f.game.SecondsSinceGuess = 4;
+        f.game.tick1flag = 1;
+        f.log.clear();
+        f.game.doguess(letterNumber('S'));
+        QCOMPARE(f.log.entries().mid(0, 3), (QStringList{"timer on", "repaint TimerArea", "repaint WordArea"}));
+        QCOMPARE(f.game.SecondsSinceGuess, qint64(0));
+        QCOMPARE(f.game.tick1flag, qint64(0));
+        QVERIFY(f.window.guessTimerEnabled());
+        f.game.MyTimer_Action();
+        f.game.MyTimer_Action();
+        f.game.doguess(letterNumber('I'));  // every accepted guess starts the count again
+        QCOMPARE(f.game.SecondsSinceGuess, qint64(0));
+
+        // With no time limit an accepted guess does not touch the timer.
+        f.game.ps.timerchoice = 0;
+        f.game.StopTheTimer();
+        f.log.clear();
+        f.game.doguess(letterNumber('M'));
+        QCOMPARE(f.log.only({"timer"}), QStringList());
+    }
+
+    void timeOuts_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("soundOn");
+        QTest::newRow("5 s, sound") << 1 << qint64(5) << true;
+        QTest::newRow("5 s, silent") << 1 << qint64(5) << false;
+        QTest::newRow("10 s") << 2 << qint64(10) << true;
+        QTest::newRow("20 s") << 3 << qint64(20) << true;
+    }
+    void timeOuts()
+    {
+        QFETCH(int, choice);
+        QFETCH(qint64, limit);
+        QFETCH(bool, soundOn);
+        GameFixture f;
+        f.startGame(QStringLiteral("QUIZ"), 4);
+        f.game.ps.timerchoice = choice;
+        f.game.thetimelimit = limit;
+        f.game.ps.soundon = soundOn ? 1 : 0;
+        f.game.doguess(letterNumber('Q'));
+        // Tick by tick: warnings at L - 1 and L, a forfeit at L + 1, and again every L + 1 seconds.
+        for (qint64 t = 1; t <= 4 * (limit + 1); ++t) {
+            const qint64 before = f.game.guesstogo;
+            f.log.clear();
+            f.game.MyTimer_Action();
+            const qint64 inCycle = (t - 1) % (limit + 1) + 1;
+            const bool warning = inCycle == limit - 1 || inCycle == limit;
+            const bool forfeit = inCycle == limit + 1;
+            QCOMPARE(f.log.count(QStringLiteral("play tick")), warning && soundOn ? 1 : 0);
+            QCOMPARE(f.log.count(QStringLiteral("play timesup")), forfeit && soundOn ? 1 : 0);
+            QCOMPARE(f.game.guesstogo, forfeit ? before - 1 : before);
+            if (forfeit && f.game.guesstogo > 0) {
+                QCOMPARE(f.game.SecondsSinceGuess, qint64(0));
+                QVERIFY(f.window.guessTimerEnabled());  // the count starts again
+            }
+        }
+        // The fourth forfeit lost the game and stopped the timer; no letter was marked by them.
+        QCOMPARE(f.game.guesstogo, qint64(0));
+        QVERIFY(f.game.ClickToContinueFlag);
+        QVERIFY(!f.window.guessTimerEnabled());
+        QCOMPARE(f.game.templosses, qint64(1));
+        QCOMPARE(f.game.letters[std::size_t('Q' - 'A')], qint64(1));
+        for (char c : {'U', 'I', 'Z'})  // revealed at the loss, not by the time-outs
+            QCOMPARE(f.game.letters[std::size_t(c - 'A')], qint64(1));
+        QCOMPARE(std::count(f.game.letters.begin(), f.game.letters.end(), 1), 4);
+    }
+
+    void timerTicksWithoutLimitCountNothing()
+    {
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"));
+        f.game.SecondsSinceGuess = 2;
+        f.game.MyTimer_Action();
+        QCOMPARE(f.game.SecondsSinceGuess, qint64(2));
+        QCOMPARE(f.log.entries(), QStringList());
+    }
+
+    // One game counts one result: input that arrives during the waits of a guess is ignored,
+    // and nothing starts a new game before the ending is over.
+    void inputDuringTheWaitsCountsNoSecondResult_data()
+    {
+        QTest::addColumn<bool>("won");
+        QTest::addColumn<int>("pass");  // which pass of event processing the input arrives in
+        QTest::newRow("during the flash after a miss") << false << 3;
+        QTest::newRow("during the reveal after a loss") << false << 15;
+        QTest::newRow("during the word flashes after a win") << true << 30;
+    }
+    void inputDuringTheWaitsCountsNoSecondResult()
+    {
+        QFETCH(bool, won);
+        QFETCH(int, pass);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"), 4);
+        f.game.ps.timerchoice = 1;
+        f.game.thetimelimit = 5;
+        markGuessed(f.game, won ? "CA" : "");
+        f.game.guesstogo = 1;
+        bool injected = false;
+        f.platform.duringWait(pass, [&] {
+            injected = true;
+            f.game.doguess(letterNumber('T'));   // a typed letter
+            f.game.doguess(letterNumber('Q'));
+            f.game.SecondsSinceGuess = 99;
+            f.game.MyTimer_Action();             // a tick of the guess timer
+            f.game.newgame();                    // a menu command that starts a game
+        });
+        f.game.doguess(letterNumber(won ? 'T' : 'Z'));
+        QVERIFY(injected);
+        QCOMPARE(f.game.ps.totalgames, 1);
+        QCOMPARE(f.game.tempwins + f.game.templosses, qint64(1));
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 1);  // the refused new game
+        QCOMPARE(f.game.letters[std::size_t('Q' - 'A')], qint64(0));
+        QCOMPARE(f.game.theword, QStringLiteral("CAT"));  // no new game started in the ending
+        QVERIFY(f.game.ClickToContinueFlag);
+        QVERIFY(!f.game.isResolvingGuess());
+    }
+
+    void newGameResetsTheGameAndKeepsTheFace_data()
+    {
+        QTest::addColumn<bool>("clearInfo");
+        QTest::newRow("information stays") << false;
+        QTest::newRow("information cleared") << true;
+    }
+    void newGameResetsTheGameAndKeepsTheFace()
+    {
+        QFETCH(bool, clearInfo);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"), 8);
+        f.game.ps.clearinfo = clearInfo ? 1 : 0;
+        f.game.ps.builtincatindex = 52;  // Planets
+        markGuessed(f.game, "CQ");
+        f.game.guesstogo = 2;
+        f.game.facestate = 1;
+        f.game.TimeToUseEnterPictureFlag = f.game.TimeToUsePhotoPictureFlag = f.game.TimeToUseCustomPictureFlag = true;
+        f.game.ClickToContinueFlag = true;
+        f.game.SecondsSinceGuess = 3;
+        f.game.tick1flag = f.game.tick2flag = 1;
+        f.game.infotext = QStringLiteral("old");
+        const quint64 serial = f.game.gameSerial();
+
+        f.game.newgame();
+
+        QStringList expected;
+        if (clearInfo)
+            expected << "infotext " << "repaint InfoTextArea";
+        expected << "repaint CatPictArea" << "repaint WordArea" << "repaint GuessArea" << "repaint TimerArea"
+                 << "repaint ScoreArea" << "repaint LetterArea" << "repaint HangArea" << "mark MessageArea";
+        QCOMPARE(f.log.without({"random"}).mid(0, expected.size()), expected);
+        QCOMPARE(f.log.entries().last(), QStringLiteral("repaint WordArea"));  // the new word shown
+        QVERIFY(!f.game.isgameinprogress());
+        QCOMPARE(f.game.guesstogo, qint64(8));
+        QCOMPARE(f.game.facestate, qint64(1));
+        QVERIFY(!f.game.TimeToUseEnterPictureFlag && !f.game.TimeToUsePhotoPictureFlag &&
+                !f.game.TimeToUseCustomPictureFlag);
+        QVERIFY(!f.game.ClickToContinueFlag);
+        QCOMPARE(f.game.SecondsSinceGuess + f.game.tick1flag + f.game.tick2flag, qint64(0));
+        QCOMPARE(f.game.gHINTTYPE, qint64(1));
+        QCOMPARE(f.game.infotext, clearInfo ? QString() : QStringLiteral("old"));
+        QVERIFY(f.game.gameSerial() != serial);
+        // The word comes from Planets, in capitals, with its information text.
+        QVERIFY(f.game.BuiltWords == &f.game.CatPlanets);
+        QCOMPARE(f.game.theword, f.game.theword.toUpper());
+        QVERIFY(!f.game.thenextinfotext.isEmpty());
+        QCOMPARE(f.game.wordlength, qint64(f.game.theword.size()));
+    }
+
+    void randomSourceDrawsACategoryEveryGame()
+    {
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"));
+        f.game.ps.wordsource = 1;
+        f.game.ps.builtincatindex = 5;
+        f.platform.queueRandom({17, 3});  // Chess, then its entry 3
+        f.game.newgame();
+        QCOMPARE(f.log.only({"random"}).first(), QStringLiteral("random 0..72 = 17"));
+        QVERIFY(f.game.BuiltWords == &f.game.CatChess);
+        QCOMPARE(f.game.theword, toCapitals(f.game.CatChess[3].section(QLatin1Char('|'), 0, 0)));
+        QCOMPARE(f.game.ps.builtincatindex, 5);
+    }
+
+    void sourcesNotReadYetPlayTheFallbackWord_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::newRow("entered word") << 0;
+        QTest::newRow("custom category") << 4;
+    }
+    void sourcesNotReadYetPlayTheFallbackWord()
+    {
+        QFETCH(int, source);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"));
+        f.game.ps.wordsource = source;
+        f.game.EnterPictureFlag = true;
+        f.game.newgame();
+        QCOMPARE(f.game.theword, QStringLiteral("TROUBLE"));
+        QCOMPARE(f.game.wordlength, qint64(7));
+        QVERIFY(f.game.thenextinfotext.isEmpty() && f.game.thenexthinttext.isEmpty());
+        QVERIFY(!f.game.EnterPictureFlag);
+    }
+
+    void photoWords_data()
+    {
+        QTest::addColumn<QStringList>("files");     // in the photo folder; "fifo:" and "broken:" make special items
+        QTest::addColumn<QList<qint64>>("draws");   // scripted draws of the photo pick (0-based)
+        QTest::addColumn<QString>("word");          // empty: the photo-folder error
+        QTest::addColumn<QString>("photo");         // the chosen item, empty for none
+        QTest::newRow("name up to the dot") << QStringList{"Mount Everest.jpg", "Paris.jpg"} << QList<qint64>{0}
+                                            << "MOUNT EVEREST" << "Mount Everest.jpg";
+        QTest::newRow("cut at the first dot") << QStringList{"Paris.jpg", "St. Louis.jpg"} << QList<qint64>{1}
+                                              << "ST" << "St. Louis.jpg";
+        QTest::newRow("no dot") << QStringList{"Alps", "Nile.jpg"} << QList<qint64>{0} << "ALPS" << "Alps";
+        QTest::newRow("one item only") << QStringList{"Paris.jpg"} << QList<qint64>{} << QString() << QString();
+        QTest::newRow("hidden first file drawn again")
+            << QStringList{".hidden.jpg", "Zebra.jpg"} << QList<qint64>{0, 1} << "ZEBRA" << "Zebra.jpg";
+        QTest::newRow("hidden twice") << QStringList{".a.jpg", ".b.jpg", "Cat.jpg"} << QList<qint64>{0, 1}
+                                      << QString() << ".b.jpg";
+        QTest::newRow("name breaks the rules") << QStringList{"Rock & Roll.jpg", "Zebra.jpg"} << QList<qint64>{0}
+                                               << QString() << "Rock & Roll.jpg";
+        QTest::newRow("a FIFO and a broken link do not count")
+            << QStringList{"fifo:pipe", "broken:gone", "Paris.jpg"} << QList<qint64>{} << QString() << QString();
+        QTest::newRow("a folder counts") << QStringList{"dir:Grand Canyon", "Paris.jpg"} << QList<qint64>{0}
+                                         << "GRAND CANYON" << "Grand Canyon";
+    }
+    void photoWords()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QList<qint64>, draws);
+        QFETCH(QString, word);
+        QFETCH(QString, photo);
+        QTemporaryDir documents;
+        QDir folder(documents.path());
+        QVERIFY(folder.mkdir(QStringLiteral("QuillgrovePhotoFolder")));
+        QVERIFY(folder.cd(QStringLiteral("QuillgrovePhotoFolder")));
+        for (const QString &item : files) {
+            if (item.startsWith(QLatin1String("fifo:"))) {
+                QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath(item.mid(5))).constData(), 0600), 0);
+            } else if (item.startsWith(QLatin1String("broken:"))) {
+                QVERIFY(QFile::link(folder.filePath(QStringLiteral("nowhere")), folder.filePath(item.mid(7))));
+            } else if (item.startsWith(QLatin1String("dir:"))) {
+                QVERIFY(folder.mkdir(item.mid(4)));
+            } else {
+                QFile file(folder.filePath(item));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"));
+        f.platform.documents = documents.path();
+        f.game.ps.wordsource = 2;
+        for (qint64 d : draws)
+            f.platform.queueRandom({d});
+        f.game.newgame();
+        if (word.isEmpty()) {
+            QCOMPARE(f.game.theword, QStringLiteral("QUILLGROVEPHOTOFOLDER ERROR"));
+            QCOMPARE(f.game.thenexthinttext,
+                     QStringLiteral("Please check the QuillgrovePhotoFolder for validity. Trouble was found."));
+            QVERIFY(f.game.thenextinfotext.contains(QStringLiteral("QuillgrovePhotoFolder")));
+        } else {
+            QCOMPARE(f.game.theword, word);
+            QVERIFY(f.game.thenextinfotext.isEmpty() && f.game.thenexthinttext.isEmpty());
+        }
+        QCOMPARE(f.game.PhotoPictureFileItem, photo.isEmpty() ? QString() : folder.filePath(photo));
+    }
+
+    void photoPickRepeatsNothingUntilAllAreUsed()
+    {
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"));
+        f.platform.setLogRandom(false);
+        QList<qint64> picks;
+        for (int i = 0; i < 3; ++i)
+            picks.append(f.game.getrandomphotonumber(3));
+        std::sort(picks.begin(), picks.end());
+        QCOMPARE(picks, (QList<qint64>{1, 2, 3}));
+        const qint64 fourth = f.game.getrandomphotonumber(3);  // a new cycle
+        QVERIFY(fourth >= 1 && fourth <= 3);
+        // A changed item count starts afresh: all four can come.
+        QSet<qint64> seen;
+        for (int i = 0; i < 4; ++i)
+            seen.insert(f.game.getrandomphotonumber(4));
+        QCOMPARE(seen.size(), 4);
+        // More than 500 items: only the first 500 can be drawn.
+        for (int i = 0; i < 600; ++i)
+            QVERIFY(f.game.getrandomphotonumber(600) <= 500);
+    }
+
+    void removeExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("Birds.txt") << "Birds.txt" << "Birds";
+        QTest::newRow("two dots") << "My Words.old.txt" << "My Words";
+        QTest::newRow("no dot") << "README" << "README";
+        QTest::newRow("leading dot") << ".txt" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void removeExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, result);
+        QCOMPARE(Game::removeextension(name), result);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGuess)
+#include "tst_guess.moc"
