@@ -119,7 +119,7 @@ const Card Cards[] = {
     {"r2155.png", "Vice Presidents", "🦅", "", 0x5A4A7A},
     {"r2165.png", "Weather", "🌦️", "", 0x2F80C8},
     {"r2180.png", "Women in History", "💪", "♀️", 0x8E3E8E},
-    {"EnterWordCat.png", "Enter Word", "⌨️", "✏️", 0x7A3FA0},
+    {"EnterWordCat.png", "Enter Word", "⌨️", "✏️", 0x6D4C41},
     {"RandomCat.png", "Random Words", "", "", 0x1E7D45, Decor::Bubbles, Drawn::TwoDice},
     {"PhotoCat.png", "Photo Words", "📷", "🖼️", 0x0F6E7A},
     {"CustomCat", "Custom Words", "📝", "📁", 0xC4551D},
