@@ -141,34 +141,4 @@ QColor darker(const QColor &c, qreal amount)
                             float(c.blueF() * (1 - amount)), c.alphaF());
 }
 
-QPainterPath star(QPointF centre, qreal outer, qreal inner)
-{
-    QPainterPath path;
-    for (int i = 0; i < 10; ++i) {
-        const qreal r = (i % 2 == 0) ? outer : inner;
-        const qreal a = -M_PI / 2 + i * M_PI / 5;
-        const QPointF pt(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
-        if (i == 0)
-            path.moveTo(pt);
-        else
-            path.lineTo(pt);
-    }
-    path.closeSubpath();
-    return path;
-}
-
-QPainterPath quillVane(const QRectF &rect)
-{
-    // Drawn in a unit box with the shaft from (0, 1) to (1, 0), then mapped onto rect.
-    QPainterPath unit;
-    unit.moveTo(0.16, 0.84);
-    unit.cubicTo(0.18, 0.55, 0.42, 0.22, 1.0, 0.0);
-    unit.cubicTo(0.86, 0.42, 0.55, 0.74, 0.16, 0.84);
-    unit.closeSubpath();
-    QTransform t;
-    t.translate(rect.left(), rect.top());
-    t.scale(rect.width(), rect.height());
-    return t.map(unit);
-}
-
 } // namespace boardart

@@ -66,10 +66,4 @@ QLinearGradient vertical(const QRectF &rect, const QColor &top, const QColor &bo
 QColor lighter(const QColor &c, qreal amount);
 QColor darker(const QColor &c, qreal amount);
 
-// A five-pointed star or a simple round-lobed tree crown, used by the logos.
-QPainterPath star(QPointF centre, qreal outer, qreal inner);
-
-// A quill feather lying from tip (bottom-left) to top (top-right), inside the rectangle.
-QPainterPath quillVane(const QRectF &rect);
-
 } // namespace boardart
