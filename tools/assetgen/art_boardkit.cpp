@@ -55,7 +55,6 @@ void boxPass(std::vector<int> &px, int w, int h, int r, bool horizontal)
     for (int line = 0; line < lines; ++line) {
         for (int ch = 0; ch < 4; ++ch) {
             auto at = [&](int i) -> int {
-                i = qBound(-1, i, len);
                 if (i < 0 || i >= len)
                     return 0;
                 const int idx = horizontal ? (line * w + i) : (i * w + line);
