@@ -58,16 +58,14 @@ CaseArrow letterArrow(GameState &s)
             s.gLetterUpDownPict, s.LetterArrowFlag, s.ps.letteruppercase};
 }
 
-} // namespace
-
 // The press only arms the arrow; the picture changes with the drags.
-static bool pressArrow(const CaseArrow &arrow)
+bool pressArrow(const CaseArrow &arrow)
 {
     arrow.armed = true;
     return true;
 }
 
-static void dragArrow(const CaseArrow &arrow, Game &game, qint64 x, qint64 y)
+void dragArrow(const CaseArrow &arrow, Game &game, qint64 x, qint64 y)
 {
     const QSize size = game.window().areaSize(arrow.area);
     const bool over = x >= 0 && x <= size.width() && y >= 0 && y <= size.height();
@@ -76,8 +74,8 @@ static void dragArrow(const CaseArrow &arrow, Game &game, qint64 x, qint64 y)
     game.window().repaintLater(arrow.area);
 }
 
-// Where the press ends does not matter: the last drag (or the press itself) decides.
-static void releaseArrow(const CaseArrow &arrow, Game &game)
+// Where the press ends does not matter: the press and the last drag decide.
+void releaseArrow(const CaseArrow &arrow, Game &game)
 {
     arrow.shown = arrow.released();
     game.window().repaintLater(arrow.area);
@@ -89,6 +87,8 @@ static void releaseArrow(const CaseArrow &arrow, Game &game)
         game.platform().sound.play(toCapitals ? assets::UpperSound() : assets::LowerSound());
     game.window().repaintNow(arrow.switchedArea);
 }
+
+} // namespace
 
 bool Game::WordUpDownArea_MouseDown(qint64, qint64) { return pressArrow(wordArrow(*this)); }
 void Game::WordUpDownArea_MouseDrag(qint64 x, qint64 y) { dragArrow(wordArrow(*this), *this, x, y); }
