@@ -1,15 +1,137 @@
-// The category picture: the category, or the word's own picture once its game has ended.
+// The category picture: the word source's picture or the current category's, and once a game
+// has ended the word's own picture where it has one (the entered word's picture, the photo, the
+// custom word's picture). A click after a game starts the next one.
 
+#include "assets/Assets.h"
+#include "board/AreaContents.h"
 #include "board/Painters.h"
 #include "game/Game.h"
 
 namespace board {
 
+namespace {
+
+void drawScaled(QPainter &painter, const QRect &target, const QImage &picture)
+{
+    if (picture.isNull() || target.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, picture);
+    painter.restore();
+}
+
+// The inside of the one-pixel outline.
+QRect insideOutline(qint64 width, qint64 height) { return QRect(1, 1, int(width - 2), int(height - 2)); }
+
+// A custom folder picture: the word's own after a game, the category's during one.
+QString customPictureName(const Game &game)
+{
+    if (game.TimeToUseCustomPictureFlag)
+        return game.thenextpicname + QStringLiteral(".jpg");
+    const qint64 index = game.ps.customcatindex;
+    if (index < 0 || index >= qint64(game.CustomCategories.size()))
+        return {};
+    return game.CustomCategories[std::size_t(index)] + QStringLiteral("-p.jpg");
+}
+
+} // namespace
+
+QRect fittedPictureRect(QSize picture, qint64 width, qint64 height)
+{
+    const qint64 aw = width - 4;
+    const qint64 ah = height - 4;
+    const qint64 pw = picture.width();
+    const qint64 ph = picture.height();
+    if (pw <= aw && ph <= ah)
+        return QRect(int(2 + (aw - pw) / 2), int(2 + (ah - ph) / 2), int(pw), int(ph));
+    double r;
+    if (aw < pw && ph <= ah)
+        r = double(aw) / double(pw);
+    else if (ah < ph && pw <= aw)
+        r = double(ah) / double(ph);
+    else
+        r = double(pw) / double(ph) > double(aw) / double(ah) ? double(aw) / double(pw) : double(ah) / double(ph);
+    const qint64 dw = qint64(double(pw) * r);
+    const qint64 dh = qint64(double(ph) * r);
+    return QRect(int(2 + (aw - dw) / 2), int(2 + (ah - dh) / 2), int(dw), int(dh));
+}
+
+bool mydrawpicture(Game &game, const UserPicture &picture, QPainter &g, bool stretch, qint64 width, qint64 height)
+{
+    if (picture.isNull()) {
+        game.platform().alert.beep();
+        return false;
+    }
+    if (stretch) {
+        drawScaled(g, insideOutline(width, height), picture.image);
+        return true;
+    }
+    const QRect target = fittedPictureRect(picture.naturalSize, width, height);
+    if (target.size() == picture.image.size())
+        g.drawImage(target.topLeft(), picture.image);
+    else
+        drawScaled(g, target, picture.image);
+    return true;
+}
+
 void paintCatPictArea(QPainter &painter, QSize size, Game &game)
 {
     fillAndOutline(painter, size, game.whitecolor, game.blackcolor);
+    const qint64 w = size.width();
+    const qint64 h = size.height();
+    const bool stretchPhotos = game.ps.stretchphotos == 1;
+    const auto stretched = [&](const QImage &picture) { drawScaled(painter, insideOutline(w, h), picture); };
+
+    switch (game.ps.wordsource) {
+    case 0:
+        if (game.EnterPictureFlag && game.TimeToUseEnterPictureFlag &&
+            mydrawpicture(game, openUserPicture(game.EnterPictureFileItem), painter, stretchPhotos, w, h))
+            return;
+        stretched(assets::EnterWordCat());
+        return;
+    case 1:
+        stretched(assets::RandomCat());
+        return;
+    case 2:
+        if (game.TimeToUsePhotoPictureFlag && !game.PhotoPictureFileItem.isEmpty() &&
+            mydrawpicture(game, openUserPicture(game.PhotoPictureFileItem), painter, stretchPhotos, w, h))
+            return;
+        stretched(assets::PhotoCat());
+        return;
+    case 3: {
+        const qint64 index = game.ps.builtincatindex;
+        QImage picture;
+        if (index >= 0 && index < game.BuiltInPictures.size())
+            picture = game.BuiltInPictures[index];
+        stretched(picture.isNull() ? assets::orblogo82x82() : picture);
+        return;
+    }
+    case 4: {
+        // Custom pictures are always stretched; without one the custom source's own picture
+        // stands centred, without a beep.
+        const QString path = customFolderFile(game.platform().folders.documentsFolder(), customPictureName(game));
+        const UserPicture picture = path.isEmpty() ? UserPicture() : openUserPicture(path);
+        if (!picture.isNull()) {
+            stretched(picture.image);
+            return;
+        }
+        const QImage custom = assets::CustomCat();
+        if (!custom.isNull())
+            painter.drawImage(QPointF((w - custom.width()) / 2.0, (h - custom.height()) / 2.0), custom);
+        return;
+    }
+    default:
+        stretched(assets::orblogo82x82());
+        return;
+    }
 }
 
 } // namespace board
 
-bool Game::CatPictArea_MouseDown(qint64, qint64) { return false; }
+bool Game::CatPictArea_MouseDown(qint64, qint64)
+{
+    if (ClickToContinueFlag)
+        newgame();
+    return true;
+}
