@@ -11,6 +11,9 @@ BoardCanvas::BoardCanvas(const QString &name, QWidget *parent) : QWidget(parent)
     setObjectName(name);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);  // every paint covers the whole area
+    // Moves without a button reach the area too, so a held press whose release was lost ends at
+    // the next move.
+    setMouseTracking(true);
     m_dragTimer.setInterval(kDragIntervalMs);
     connect(&m_dragTimer, &QTimer::timeout, this, &BoardCanvas::dragTick);
 }
