@@ -111,6 +111,8 @@ public:
         game.ps.wordflashes = 3;
         game.ps.letterareacolorindex = 5;
         game.ps.wordareacolorindex = 18;
+        fillSoundTables();
+        setWord(QStringLiteral("QUILL"));  // a game in progress: most guesses miss and it goes on
     }
     ~BoardFixture() { assets::setFolders(nullptr); }
 

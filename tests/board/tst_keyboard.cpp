@@ -38,7 +38,6 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, letter);
         BoardFixture f;
-        f.setWord(QStringLiteral("QUILL"));
         const bool consumed = f.game.InfoTextArea_KeyDown(key);
         QCOMPARE(consumed, letter >= 0);
         for (int i = 0; i < 26; ++i)
@@ -71,8 +70,6 @@ private slots:
     void letterWhileResolvingIsSwallowed()
     {
         BoardFixture f;
-        f.fillSoundTables();
-        f.setWord(QStringLiteral("QUILL"));
         bool ran = false;
         f.platform.duringWait(1, [&] {
             ran = true;
@@ -192,7 +189,6 @@ private slots:
     void viewAndGameTogether()
     {
         BoardFixture f;
-        f.setWord(QStringLiteral("QUILL"));
         InfoTextView view;
         view.setKeyDown([&](const QString &k) { return f.game.InfoTextArea_KeyDown(k); });
         view.show();

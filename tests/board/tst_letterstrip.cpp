@@ -250,8 +250,6 @@ private slots:
     void releaseWhileResolvingIsIgnored()
     {
         BoardFixture f;
-        f.fillSoundTables();
-        f.setWord(QStringLiteral("QUILL"));
         f.render(board::paintLetterArea, kStrip);
         QVERIFY(f.game.LetterArea_MouseDown(20, 20));  // A held
         bool ran = false;

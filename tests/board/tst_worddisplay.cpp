@@ -186,6 +186,7 @@ private slots:
     void emptyWordShowsOnlyBackground()
     {
         BoardFixture f;
+        f.setWord(QString());
         const QImage image = f.render(board::paintWordArea, kArea);
         for (int x = 1; x < 784; x += 7)
             for (int y = 1; y < 101; y += 5)
