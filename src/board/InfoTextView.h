@@ -9,7 +9,7 @@
 class InfoTextView : public QTextEdit {
     Q_OBJECT
 public:
-    // A key as text; true when the game consumed it.
+    // A key as text (never empty); true when the game consumed it.
     using KeyFunction = std::function<bool(const QString &key)>;
     // A press at (x, y); true when the game took it.
     using PressFunction = std::function<bool(qint64 x, qint64 y)>;
@@ -22,11 +22,22 @@ public:
     // Shows text as plain text, never as markup.
     void showText(const QString &text);
 
+    // The text handed to the game for a key that types nothing (an arrow, a function key).
+    static QString keyText(const QKeyEvent &event);
+    // Keys that only change other keys (Shift, Ctrl, Alt, AltGr, Meta, Caps Lock, dead accents):
+    // they are not keys the game reacts to.
+    static bool isModifierOnly(int key);
+
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     KeyFunction m_keyDown;
     PressFunction m_mouseDown;
+    bool m_pressTaken = false;  // the game took the left press: its moves and release are not for the text
 };

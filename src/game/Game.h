@@ -122,6 +122,9 @@ private:
 
     bool m_resolving = false;
     quint64 m_gameSerial = 0;
+    // The game in which the letter strip's last press armed an icon: its release guesses only
+    // in that game.
+    quint64 m_letterPressSerial = 0;
 
     // The memory of the non-repeating pick of built-in words: one category at a time.
     struct CategoryPickMemory {
