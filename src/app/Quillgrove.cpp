@@ -33,9 +33,11 @@ int Quillgrove::run()
         auto *menuBar = new MenuBar1;  // the window takes it over
         m_window = std::make_unique<Window1>(*m_platform, menuBar);
         m_window->Event_Open();
+        // The application's Open event runs first thing in the event loop, before the window's
+        // first activation shows the stored window colour.
+        QTimer::singleShot(0, this, [this] { Event_Open(); });
         m_window->show();
         m_window->activateWindow();
-        QTimer::singleShot(0, this, [this] { Event_Open(); });
     } catch (...) {
         failure = std::current_exception();
     }

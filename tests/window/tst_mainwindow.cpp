@@ -38,7 +38,19 @@ const AreaRect kAreas[] = {
     {"MessageArea", {20, 560, 810, 22}, {20, 660, 960, 22}},
 };
 
-using Painter = void (*)(QPainter &, QSize, Game &);
+struct AreaPainter {
+    const char *area;
+    void (*paint)(QPainter &, QSize, Game &);
+};
+
+const AreaPainter kPainters[] = {
+    {"LetterArea", board::paintLetterArea},         {"WordArea", board::paintWordArea},
+    {"WordUpDownArea", board::paintWordUpDownArea}, {"LetterUpDownArea", board::paintLetterUpDownArea},
+    {"FaceArea", board::paintFaceArea},             {"ScoreArea", board::paintScoreArea},
+    {"TimerArea", board::paintTimerArea},           {"GuessArea", board::paintGuessArea},
+    {"HangArea", board::paintHangArea},             {"CatPictArea", board::paintCatPictArea},
+    {"MessageArea", board::paintMessageArea},
+};
 
 QColor centreColour(const QImage &image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
 
@@ -152,35 +164,23 @@ private slots:
     // Each canvas paints what its painter paints: the window binds them.
     void canvasesPaintThroughTheirPainters_data()
     {
-        QTest::addColumn<QString>("area");
-        QTest::addColumn<void *>("painter");
-        QTest::newRow("LetterArea") << "LetterArea" << reinterpret_cast<void *>(&board::paintLetterArea);
-        QTest::newRow("WordArea") << "WordArea" << reinterpret_cast<void *>(&board::paintWordArea);
-        QTest::newRow("WordUpDownArea") << "WordUpDownArea" << reinterpret_cast<void *>(&board::paintWordUpDownArea);
-        QTest::newRow("LetterUpDownArea") << "LetterUpDownArea"
-                                          << reinterpret_cast<void *>(&board::paintLetterUpDownArea);
-        QTest::newRow("FaceArea") << "FaceArea" << reinterpret_cast<void *>(&board::paintFaceArea);
-        QTest::newRow("ScoreArea") << "ScoreArea" << reinterpret_cast<void *>(&board::paintScoreArea);
-        QTest::newRow("TimerArea") << "TimerArea" << reinterpret_cast<void *>(&board::paintTimerArea);
-        QTest::newRow("GuessArea") << "GuessArea" << reinterpret_cast<void *>(&board::paintGuessArea);
-        QTest::newRow("HangArea") << "HangArea" << reinterpret_cast<void *>(&board::paintHangArea);
-        QTest::newRow("CatPictArea") << "CatPictArea" << reinterpret_cast<void *>(&board::paintCatPictArea);
-        QTest::newRow("MessageArea") << "MessageArea" << reinterpret_cast<void *>(&board::paintMessageArea);
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kPainters)); ++i)
+            QTest::newRow(kPainters[i].area) << i;
     }
     void canvasesPaintThroughTheirPainters()
     {
-        QFETCH(QString, area);
-        QFETCH(void *, painter);
+        QFETCH(int, index);
         WindowFixture f;
         f.start();
-        auto *canvas = f.window->board()->findChild<BoardCanvas *>(area);
+        auto *canvas = f.window->board()->findChild<BoardCanvas *>(QString::fromLatin1(kPainters[index].area));
         QVERIFY(canvas);
         const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QImage expected(canvas->size(), QImage::Format_RGB32);
         expected.fill(Qt::magenta);
         {
             QPainter p(&expected);
-            reinterpret_cast<Painter>(painter)(p, canvas->size(), *f.window);
+            kPainters[index].paint(p, canvas->size(), *f.window);
         }
         QCOMPARE(shown, expected);
     }
