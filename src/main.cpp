@@ -1,14 +1,9 @@
-// Quillgrove start-up.
+// Quillgrove start-up: the application object builds everything and runs.
 
-#include <QApplication>
-#include <QMainWindow>
+#include "app/Quillgrove.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillgrove"));
-    window.resize(850, 600);
-    window.show();
-    return app.exec();
+    Quillgrove app(argc, argv);
+    return app.run();
 }
