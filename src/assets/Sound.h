@@ -1,8 +1,8 @@
 #pragma once
 // One named sound of the Resources folder, kept for the whole run.
 
+#include <QPointer>
 #include <QString>
-#include <memory>
 
 class QSoundEffect;
 
@@ -10,6 +10,8 @@ namespace assets {
 
 class Sound {
 public:
+    // Prepares the sound for playing at once: the file starts decoding now, so its first play
+    // is not late. An empty path gives a sound that plays nothing.
     Sound(QString name, QString filePath);
     ~Sound();
     Sound(const Sound &) = delete;
@@ -18,13 +20,16 @@ public:
     const QString &name() const { return m_name; }
     const QString &filePath() const { return m_path; }
 
-    // Starts playback and returns at once; a sound still playing starts again.
+    // Starts playback and returns at once; a sound still playing starts again from its
+    // beginning. Plays nothing on a machine without audio output.
     void play() const;
 
 private:
     QString m_name;
     QString m_path;
-    mutable std::unique_ptr<QSoundEffect> m_effect;
+    // Owned by the application object, so it never outlives the audio system; null without
+    // an application object or a file.
+    QPointer<QSoundEffect> m_effect;
 };
 
 } // namespace assets

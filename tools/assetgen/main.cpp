@@ -3,7 +3,7 @@
 // texts from HELP_DIR, and writes a contact sheet of all pictures for review.
 
 #include "AssetSink.h"
-#include "assets/Assets.h"
+#include "assets/AssetNames.h"
 
 #include <QDir>
 #include <QFile>
