@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <memory>
 
 namespace assets {
@@ -36,10 +37,16 @@ QImage picture(PictureSlot &slot, const char *fileName)
     const QString folder = resourcesFolder();
     if (folder.isEmpty())
         return {};
-    // The reader recognises a picture by its content, so the pictures named without an
-    // extension (PNG bytes) load like the others.
-    QImage image;
-    if (!image.load(QDir(folder).filePath(QString::fromLatin1(fileName))))
+    // Opened here by its exact name: handed a path, the image reader would also try the name
+    // with extensions added ("Cactus.png" for "Cactus"). It recognises the picture by its
+    // content, so the pictures named without an extension (PNG bytes) load like the others.
+    const QString path = QDir(folder).filePath(QString::fromLatin1(fileName));
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&file);
+    QImage image = reader.read();
+    if (image.isNull())
         return {};
     // Kept in the form the painters draw fastest.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
