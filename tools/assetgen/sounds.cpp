@@ -585,21 +585,22 @@ Signal losegame6()  // a tuba sighing down a fourth
     return s;
 }
 
-Signal losegame7()  // electric piano drooping by half steps
+Signal losegame7()  // an accordion, reedy and wavering, sighing down to a held note
 {
-    Signal s(1.5);
-    Tone tone = electricPiano();
-    const double notes[] = {72, 71, 69, 68};
-    for (int i = 0; i < 4; ++i) {
-        Tone t = tone;
-        if (i == 3) {
-            t.tremoloRate = 5;
-            t.tremoloDepth = 0.35;
-            t.release = 0.3;
-        }
-        addNote(s, 0.22 * i, i == 3 ? 0.84 : 0.3, steady(midi(notes[i])), t, 0.75);
+    Signal s(1.6);
+    const struct {
+        double note, start, length;
+    } notes[] = {{69, 0.0, 0.34}, {67, 0.3, 0.34}, {64, 0.6, 1.0}};
+    for (const auto &n : notes) {
+        Tone reed = sawtooth(midi(n.note));
+        reed.attack = 0.03;
+        reed.release = n.length > 0.5 ? 0.35 : 0.06;
+        // Two reeds a little apart: the accordion's wavering.
+        addNote(s, n.start, n.length, steady(midi(n.note)), reed, 0.4);
+        addNote(s, n.start, n.length, steady(midi(n.note) * 1.006), reed, 0.4);
     }
-    addNote(s, 0.66, 0.84, steady(midi(52)), soft(2.5), 0.35);
+    addNote(s, 0.6, 1.0, steady(midi(52)), soft(1.5), 0.3);
+    filter(s, Filter::LowPass, steady(2200), 0.9);
     return s;
 }
 
