@@ -10,10 +10,8 @@ namespace assets {
 
 Sound::Sound(QString name, QString filePath) : m_name(std::move(name)), m_path(std::move(filePath))
 {
-    if (m_path.isEmpty() || !QCoreApplication::instance())
-        return;
-    m_effect = new QSoundEffect(QCoreApplication::instance());
-    m_effect->setSource(QUrl::fromLocalFile(m_path));
+    if (!m_path.isEmpty() && QCoreApplication::instance())
+        prepare(QMediaDevices::defaultAudioOutput());
 }
 
 Sound::~Sound()
@@ -21,15 +19,27 @@ Sound::~Sound()
     delete m_effect.data();
 }
 
+// Without an output device an effect never finishes "playing" and complains when its file
+// is decoded, so none is made until there is one.
+bool Sound::prepare(const QAudioDevice &output) const
+{
+    if (m_effect)
+        return true;
+    if (m_path.isEmpty() || output.isNull() || !QCoreApplication::instance())
+        return false;
+    m_effect = new QSoundEffect(output, QCoreApplication::instance());
+    m_effect->setSource(QUrl::fromLocalFile(m_path));
+    return true;
+}
+
 void Sound::play() const
 {
-    if (!m_effect)
+    if (m_path.isEmpty())
         return;
-    // Without an output device an effect never finishes "playing"; do not start it at all.
-    // When the player switches outputs, the sound follows the current default one.
     const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (output.isNull())
+    if (!prepare(output))
         return;
+    // When the player switches outputs, the sound follows the current default one.
     if (m_effect->audioDevice() != output)
         m_effect->setAudioDevice(output);
     m_effect->play();
