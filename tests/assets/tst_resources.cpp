@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTest>
 #include <QtEndian>
 
@@ -341,6 +342,24 @@ private slots:
         const QString what = QStringLiteral("%1 is %2 x %3").arg(fileName).arg(size.width()).arg(size.height());
         QVERIFY2(size.width() >= least.width() && size.height() >= least.height(), qPrintable(what));
         QVERIFY2(size.width() <= most.width() && size.height() <= most.height(), qPrintable(what));
+    }
+
+    // The help windows read the texts as UTF-8.
+    void helpTextsAreUtf8_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        for (const QString &file : helpFiles())
+            QTest::newRow(qPrintable(file)) << file;
+    }
+    void helpTextsAreUtf8()
+    {
+        QFETCH(QString, fileName);
+        const QByteArray bytes = readAll(fileName);
+        QVERIFY2(!bytes.trimmed().isEmpty(), qPrintable(fileName + QStringLiteral(" is missing or empty")));
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(bytes);
+        QVERIFY2(!utf8.hasError(), "not valid UTF-8");
+        QVERIFY2(!text.contains(QChar(0)), "holds a NUL character");
     }
 
     // Clean, short sounds that never click or clip.
