@@ -391,7 +391,7 @@ private slots:
         for (const double v : wave.samples)
             peak = std::max(peak, std::abs(v));
         const double peakDb = 20 * std::log10(peak);
-        QVERIFY2(peakDb > -7 && peakDb < -1, qPrintable(QStringLiteral("peak %1 dBFS").arg(peakDb)));
+        QVERIFY2(peakDb > -8 && peakDb < -1, qPrintable(QStringLiteral("peak %1 dBFS").arg(peakDb)));
 
         // Faded in and out: no step at either end.
         const std::size_t start = std::size_t(wave.rate / 4000), end = std::size_t(wave.rate / 1000);

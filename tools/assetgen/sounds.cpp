@@ -728,9 +728,36 @@ Signal scoreClick()  // a glassy tink
 
 // --- finishing and writing ---
 
-// Removes any offset and rumble, brings the peak to `peakDb` and fades both ends.
+// How loud a sound is at its loudest: the power of its loudest 50 ms in dBFS, leaving out what
+// lies below 120 Hz, which small speakers hardly play.
+double loudness(const Signal &signal)
+{
+    const double rc = 1.0 / (2 * kPi * 120.0);
+    const double a = rc / (rc + 1.0 / signal.rate);
+    std::vector<double> power(signal.s.size());
+    double previousIn = 0, previousOut = 0;
+    for (std::size_t i = 0; i < signal.s.size(); ++i) {
+        const double out = a * (previousOut + signal.s[i] - previousIn);
+        previousIn = signal.s[i];
+        previousOut = out;
+        power[i] = out * out;
+    }
+    const std::size_t window = std::size_t(0.05 * signal.rate);
+    double sum = 0, loudest = 0;
+    for (std::size_t i = 0; i < power.size(); ++i) {
+        sum += power[i];
+        if (i >= window)
+            sum -= power[i - window];
+        loudest = std::max(loudest, sum);
+    }
+    return 10 * std::log10(std::max(loudest / double(window), 1e-12));
+}
+
+// Removes any offset and rumble, fades both ends and brings the peak to `peakDb`, but turns
+// a dense sound down to the loudness ceiling so that no sound of a family stands out.
 Signal finish(Signal signal, double peakDb = -3.0, double fadeIn = 0.002, double fadeOut = 0.01)
 {
+    constexpr double loudnessCeilingDb = -10.0;
     std::vector<double> &s = signal.s;
     if (s.empty())
         return signal;
@@ -757,6 +784,10 @@ Signal finish(Signal signal, double peakDb = -3.0, double fadeIn = 0.002, double
     const double gain = std::pow(10.0, peakDb / 20.0) / peak;
     for (double &v : s)
         v *= gain;
+    const double excess = loudness(signal) - loudnessCeilingDb;
+    if (excess > 0)
+        for (double &v : s)
+            v *= std::pow(10.0, -excess / 20.0);
     s.front() = 0;
     s.back() = 0;
     return signal;
