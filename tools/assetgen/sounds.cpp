@@ -19,6 +19,10 @@
 #include <functional>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -136,6 +140,10 @@ void addNote(Signal &out, double start, double seconds, const Curve &pitch, cons
     if (first + count > out.s.size())
         out.s.resize(first + count, 0.0);
     std::vector<double> phase(tone.partials.size(), 0.0);
+    // Each partial's decay, kept as a running product rather than an exponential per sample.
+    std::vector<double> fall(tone.partials.size(), 1.0), fallStep(tone.partials.size(), 1.0);
+    for (std::size_t p = 0; p < tone.partials.size(); ++p)
+        fallStep[p] = std::exp(-tone.partials[p].decay / out.rate);
     const double step = 2 * kPi / out.rate;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = double(i) / out.rate;
@@ -149,12 +157,13 @@ void addNote(Signal &out, double start, double seconds, const Curve &pitch, cons
             const Partial &partial = tone.partials[p];
             const double fp = f * partial.ratio;
             phase[p] += step * fp;
-            if (fp >= 0.45 * out.rate)
-                continue;  // above what the file can hold: it would fold back as noise
-            double a = partial.level * ramp(t, partial.attack);
-            if (partial.decay > 0)
-                a *= std::exp(-partial.decay * t);
-            v += a * std::sin(phase[p]);
+            if (phase[p] >= 2 * kPi)
+                phase[p] -= 2 * kPi * std::floor(phase[p] / (2 * kPi));
+            const double a = partial.level * fall[p];
+            fall[p] *= fallStep[p];
+            if (fp >= 0.45 * out.rate || a < 1e-5)
+                continue;  // above what the file can hold (it would fold back as noise), or died away
+            v += (t < partial.attack ? a * ramp(t, partial.attack) : a) * std::sin(phase[p]);
         }
         double envelope = ramp(t, tone.attack) * ramp(seconds - t, tone.release);
         if (tone.tremoloDepth > 0)
@@ -726,6 +735,20 @@ Signal scoreClick()  // a glassy tink
     return s;
 }
 
+// Qt's painting leaves the upper halves of the AVX registers in use; every call from the
+// synthesis loops into the maths library's AVX code then pays a heavy penalty (the sounds took
+// ten times longer). Clearing them first avoids it.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx"))) void clearUpperHalves() { _mm256_zeroupper(); }
+void cleanVectorState()
+{
+    if (__builtin_cpu_supports("avx"))
+        clearUpperHalves();
+}
+#else
+void cleanVectorState() {}
+#endif
+
 // --- finishing and writing ---
 
 // How loud a sound is at its loudest: the power of its loudest 50 ms in dBFS, leaving out what
@@ -951,11 +974,15 @@ void makeSounds(AssetSink &sink, const QString &espeak)
         {"WordBackClick", wordBackClick, -4.5},
         {"ScoreClick", scoreClick, -4.5},
     };
-    for (const auto &sound : sounds)
+    for (const auto &sound : sounds) {
+        cleanVectorState();
         sink.sound(QString::fromLatin1(sound.name) + QStringLiteral(".wav"), waveFile(finish(sound.make(), sound.peakDb)));
+    }
 
     for (const char *number : {"four", "six", "eight", "ten", "twelve"}) {
         const QString word = QString::fromLatin1(number);
-        sink.sound(word + QStringLiteral(".wav"), waveFile(finish(spoken(espeak, word), -3.0, 0.005, 0.02)));
+        const Signal speech = spoken(espeak, word);
+        cleanVectorState();
+        sink.sound(word + QStringLiteral(".wav"), waveFile(finish(speech, -3.0, 0.005, 0.02)));
     }
 }
