@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 #include <memory>
 
 namespace assets {
@@ -54,14 +55,6 @@ QImage picture(PictureSlot &slot, const char *fileName)
     return slot.pic;
 }
 
-quint32 littleEndian32(const char *p)
-{
-    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 |
-           quint32(quint8(p[3])) << 24;
-}
-
-quint16 littleEndian16(const char *p) { return quint16(quint8(p[0]) | quint8(p[1]) << 8); }
-
 // A file the sound output can play: a RIFF WAVE file with a PCM or floating-point format
 // chunk followed by a data chunk. Only the chunk headers are read.
 bool isPlayableWave(const QString &path)
@@ -78,16 +71,16 @@ bool isPlayableWave(const QString &path)
         if (header.size() != 8)
             return false;
         const QByteArray id = header.left(4);
-        const qint64 size = littleEndian32(header.constData() + 4);
+        const qint64 size = qFromLittleEndian<quint32>(header.constData() + 4);
         const qint64 body = file.pos();
         if (id == "fmt ") {
             const QByteArray fmt = file.read(qMin<qint64>(size, 40));
             if (fmt.size() < 16)
                 return false;
-            const quint16 tag = littleEndian16(fmt.constData());
-            const quint16 channels = littleEndian16(fmt.constData() + 2);
-            const quint32 rate = littleEndian32(fmt.constData() + 4);
-            const quint16 bits = littleEndian16(fmt.constData() + 14);
+            const quint16 tag = qFromLittleEndian<quint16>(fmt.constData());
+            const quint16 channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
+            const quint32 rate = qFromLittleEndian<quint32>(fmt.constData() + 4);
+            const quint16 bits = qFromLittleEndian<quint16>(fmt.constData() + 14);
             const bool pcm = tag == 1 || tag == 0xFFFE;
             const bool floating = tag == 3 && bits == 32;
             if ((!pcm && !floating) || channels == 0 || channels > 8 || rate == 0 ||
