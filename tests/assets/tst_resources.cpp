@@ -308,14 +308,19 @@ private slots:
         atMost("Cactus", 416, 38);
         atMost("Sun", 416, 281);
         atMost("Carriage", 416, 281);
-#define QG_CATEGORY(name, file)                                                               \
-    if (QStringLiteral(#name).startsWith(QLatin1Char('r')) || QStringLiteral(#name) == QLatin1String("Books") || \
-        QStringLiteral(#name) == QLatin1String("ConfusingPairs") ||                          \
-        QStringLiteral(#name) == QLatin1String("HardHighSchoolWords") ||                     \
-        QStringLiteral(#name) == QLatin1String("BlackLivesMatter"))                          \
-        exactly(QStringLiteral(file), 298, 149);
-        QG_PICTURES(QG_CATEGORY)
-#undef QG_CATEGORY
+        // The 73 category pictures, in the order of the built-in categories.
+        for (const char *category : {
+            "r2149.png", "r2137.png", "r2147.png", "r2188.png", "r2134.png", "r2144.png", "r2156.png", "r2157.png",
+            "r2177.png", "r2175.png", "r2176.png", "r2139.png", "BlackLivesMatter", "Books.png", "r2160.png",
+            "r2152.png", "r2142.png", "r2191.png", "r2171.png", "r2141.png", "r2182.png", "r2170.png", "r2133.png",
+            "r2138.png", "ConfusingPairs.png", "r2161.png", "r2183.png", "r2194.png", "r2131.png", "r2186.png",
+            "r2162.png", "r2148.png", "r2196.png", "r2189.png", "r2181.png", "r2159.png", "r2173.png",
+            "HardHighSchoolWords.png", "r2166.png", "r2158.png", "r2168.png", "r2163.png", "r2187.png",
+            "r2185.png", "r2190.png", "r2167.png", "r2195.png", "r2153.png", "r2135.png", "r2143.png", "r2145.png",
+            "r2140.png", "r2179.png", "r2132.png", "r2154.png", "r2128.png", "r2169.png", "r2192.png", "r2174.png",
+            "r2197.png", "r2178.png", "r2129.png", "r2130.png", "r2150.png", "r2136.png", "r2151.png", "r2184.png",
+            "r2164.png", "r2193.png", "r2172.png", "r2155.png", "r2165.png", "r2180.png"})
+            exactly(QString::fromLatin1(category), 298, 149);
         exactly("EnterWordCat.png", 298, 149);
         exactly("RandomCat.png", 298, 149);
         exactly("PhotoCat.png", 298, 149);
