@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
 #include <memory>
 
 namespace assets {
@@ -36,21 +38,63 @@ QImage picture(PictureSlot &slot, const char *fileName)
     const QString folder = resourcesFolder();
     if (folder.isEmpty())
         return {};
-    // Pictures named without extension are found by their content (PNG).
-    QImage image;
-    if (image.load(QDir(folder).filePath(QString::fromLatin1(fileName))))
-        slot.pic = image;
+    // Opened here by its exact name: handed a path, the image reader would also try the name
+    // with extensions added ("Cactus.png" for "Cactus"). It recognises the picture by its
+    // content, so the pictures named without an extension (PNG bytes) load like the others.
+    const QString path = QDir(folder).filePath(QString::fromLatin1(fileName));
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&file);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // Kept in the form the painters draw fastest.
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    slot.pic = image;
     return slot.pic;
 }
 
-// A WAV file: a RIFF container of the WAVE form.
-bool looksLikeWave(const QString &path)
+// A file the sound output can play: a RIFF WAVE file with a PCM or floating-point format
+// chunk followed by a data chunk. Only the chunk headers are read.
+bool isPlayableWave(const QString &path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+    const QByteArray riff = file.read(12);
+    if (riff.size() != 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
+        return false;
+    bool format = false;
+    for (int chunks = 0; chunks < 64; ++chunks) {
+        const QByteArray header = file.read(8);
+        if (header.size() != 8)
+            return false;
+        const QByteArray id = header.left(4);
+        const qint64 size = qFromLittleEndian<quint32>(header.constData() + 4);
+        const qint64 body = file.pos();
+        if (id == "fmt ") {
+            const QByteArray fmt = file.read(qMin<qint64>(size, 40));
+            if (fmt.size() < 16)
+                return false;
+            const quint16 tag = qFromLittleEndian<quint16>(fmt.constData());
+            const quint16 channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
+            const quint32 rate = qFromLittleEndian<quint32>(fmt.constData() + 4);
+            const quint16 bits = qFromLittleEndian<quint16>(fmt.constData() + 14);
+            const bool pcm = tag == 1 || tag == 0xFFFE;
+            const bool floating = tag == 3 && bits == 32;
+            if ((!pcm && !floating) || channels == 0 || channels > 8 || rate == 0 ||
+                (bits != 8 && bits != 16 && bits != 24 && bits != 32))
+                return false;
+            format = true;
+        } else if (id == "data") {
+            return format && size > 0;
+        }
+        // Chunks are padded to an even length.
+        if (!file.seek(body + size + (size & 1)))
+            return false;
+    }
+    return false;
 }
 
 const Sound *sound(SoundSlot &slot, const char *name)
@@ -62,7 +106,7 @@ const Sound *sound(SoundSlot &slot, const char *name)
     if (folder.isEmpty())
         return nullptr;
     const QString path = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".wav"));
-    if (looksLikeWave(path))
+    if (isPlayableWave(path))
         slot.permaSound = std::make_unique<Sound>(QString::fromLatin1(name), path);
     return slot.permaSound.get();
 }
@@ -75,9 +119,11 @@ QString helpText(HelpTextSlot &slot, const char *name)
     const QString folder = resourcesFolder();
     if (folder.isEmpty())
         return slot.permaText;
-    QFile file(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".txt")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".txt"));
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return slot.permaText;
+    // The help texts are written in UTF-8 (a leading byte-order mark is dropped).
     slot.permaText = QString::fromUtf8(file.readAll());
     return slot.permaText;
 }

@@ -1,21 +1,47 @@
 #include "assets/Sound.h"
 
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
 namespace assets {
 
-Sound::Sound(QString name, QString filePath) : m_name(std::move(name)), m_path(std::move(filePath)) {}
+Sound::Sound(QString name, QString filePath) : m_name(std::move(name)), m_path(std::move(filePath))
+{
+    if (!m_path.isEmpty() && QCoreApplication::instance())
+        prepare(QMediaDevices::defaultAudioOutput());
+}
 
-Sound::~Sound() = default;
+Sound::~Sound()
+{
+    delete m_effect.data();
+}
+
+// Without an output device an effect never finishes "playing" and complains when its file
+// is decoded, so none is made until there is one.
+bool Sound::prepare(const QAudioDevice &output) const
+{
+    if (m_effect)
+        return true;
+    if (m_path.isEmpty() || output.isNull() || !QCoreApplication::instance())
+        return false;
+    m_effect = new QSoundEffect(output, QCoreApplication::instance());
+    m_effect->setSource(QUrl::fromLocalFile(m_path));
+    return true;
+}
 
 void Sound::play() const
 {
-    if (!m_effect) {
-        m_effect = std::make_unique<QSoundEffect>();
-        m_effect->setSource(QUrl::fromLocalFile(m_path));
-    }
-    // Without an audio device the effect may never finish loading; playing it is then harmless.
+    if (m_path.isEmpty())
+        return;
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (!prepare(output))
+        return;
+    // When the player switches outputs, the sound follows the current default one.
+    if (m_effect->audioDevice() != output)
+        m_effect->setAudioDevice(output);
     m_effect->play();
 }
 

@@ -1,15 +1,19 @@
 #pragma once
 // One named sound of the Resources folder, kept for the whole run.
 
+#include <QPointer>
 #include <QString>
-#include <memory>
 
+class QAudioDevice;
 class QSoundEffect;
 
 namespace assets {
 
 class Sound {
 public:
+    // Prepares the sound for playing: when the machine has an audio output, the file starts
+    // decoding now, so its first play is not late. An empty path gives a sound that plays
+    // nothing.
     Sound(QString name, QString filePath);
     ~Sound();
     Sound(const Sound &) = delete;
@@ -18,13 +22,18 @@ public:
     const QString &name() const { return m_name; }
     const QString &filePath() const { return m_path; }
 
-    // Starts playback and returns at once; a sound still playing starts again.
+    // Starts playback and returns at once; a sound still playing starts again from its
+    // beginning. Plays nothing while the machine has no audio output.
     void play() const;
 
 private:
+    bool prepare(const QAudioDevice &output) const;
+
     QString m_name;
     QString m_path;
-    mutable std::unique_ptr<QSoundEffect> m_effect;
+    // Owned by the application object, so it never outlives the audio system; null until
+    // there are a file, an application object and an audio output.
+    mutable QPointer<QSoundEffect> m_effect;
 };
 
 } // namespace assets

@@ -16,6 +16,9 @@ public:
     virtual void sound(const QString &fileName, const QByteArray &wav) = 0;
 };
 
+// Stops the generator, and so the build, with a message naming what went wrong.
+[[noreturn]] void assetFailure(const QString &why);
+
 // letters.cpp: UpperA..UpperZ, LowerA..LowerZ, LetterGrid, IconShadow, GuessedLetterIcon
 void makeLetterPictures(AssetSink &sink);
 // board.cpp: the faces, the case arrows, the timer buttons, TinyInfo

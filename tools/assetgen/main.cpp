@@ -3,7 +3,7 @@
 // texts from HELP_DIR, and writes a contact sheet of all pictures for review.
 
 #include "AssetSink.h"
-#include "assets/Assets.h"
+#include "assets/AssetNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSet>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -22,7 +23,7 @@ public:
     {
         const bool jpeg = fileName.endsWith(QLatin1String(".jpg"));
         if (!image.save(m_dir.filePath(fileName), jpeg ? "JPG" : "PNG", jpeg ? 92 : -1))
-            fail(QStringLiteral("cannot write picture ") + fileName);
+            assetFailure(QStringLiteral("cannot write picture ") + fileName);
         m_pictures.append({fileName, image});
         m_written.insert(fileName);
     }
@@ -31,14 +32,8 @@ public:
     {
         QFile file(m_dir.filePath(fileName));
         if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
-            fail(QStringLiteral("cannot write sound ") + fileName);
+            assetFailure(QStringLiteral("cannot write sound ") + fileName);
         m_written.insert(fileName);
-    }
-
-    static void fail(const QString &why)
-    {
-        std::fprintf(stderr, "assetgen: %s\n", qPrintable(why));
-        std::exit(1);
     }
 
     QList<QPair<QString, QImage>> m_pictures;
@@ -102,6 +97,12 @@ void writeContactSheet(const QList<QPair<QString, QImage>> &pictures, const QStr
 
 } // namespace
 
+void assetFailure(const QString &why)
+{
+    std::fprintf(stderr, "assetgen: error: %s\n", qPrintable(why));
+    std::exit(1);
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -111,7 +112,7 @@ int main(int argc, char *argv[])
     }
     QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral(".")))
-        FolderSink::fail(QStringLiteral("cannot create ") + out.path());
+        assetFailure(QStringLiteral("cannot create ") + out.path());
     FolderSink sink(out);
 
     makeLetterPictures(sink);

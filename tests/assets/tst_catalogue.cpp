@@ -1,0 +1,395 @@
+// The asset catalogue's load rules, on a Resources folder of the test's own.
+
+#include "assets/Assets.h"
+#include "platform/Ports.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+class TestFolders : public FoldersPort {
+public:
+    QString resources;
+    QString preferencesFolder() override { return {}; }
+    QString documentsFolder() override { return {}; }
+    QString resourcesFolder() override { return resources; }
+};
+
+using PictureAccessor = QImage (*)();
+using SoundAccessor = const assets::Sound *(*)();
+using TextAccessor = QString (*)();
+
+const QMap<QString, PictureAccessor> &pictureAccessors()
+{
+    static const QMap<QString, PictureAccessor> map = [] {
+        QMap<QString, PictureAccessor> m;
+#define QG_ADD(name, file) m.insert(QStringLiteral(#name), &assets::name);
+        QG_PICTURES(QG_ADD)
+#undef QG_ADD
+        return m;
+    }();
+    return map;
+}
+
+const QMap<QString, SoundAccessor> &soundAccessors()
+{
+    static const QMap<QString, SoundAccessor> map = [] {
+        QMap<QString, SoundAccessor> m;
+#define QG_ADD(name) m.insert(QStringLiteral(#name), &assets::name);
+        QG_SOUNDS(QG_ADD)
+#undef QG_ADD
+        return m;
+    }();
+    return map;
+}
+
+const QMap<QString, TextAccessor> &textAccessors()
+{
+    static const QMap<QString, TextAccessor> map = [] {
+        QMap<QString, TextAccessor> m;
+#define QG_ADD(name) m.insert(QStringLiteral(#name), &assets::name);
+        QG_HELP_TEXTS(QG_ADD)
+#undef QG_ADD
+        return m;
+    }();
+    return map;
+}
+
+QByteArray le16(quint16 v)
+{
+    QByteArray b(2, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray chunk(const QByteArray &id, const QByteArray &body)
+{
+    QByteArray c = id + le32(quint32(body.size())) + body;
+    if (body.size() % 2)
+        c += '\0';
+    return c;
+}
+
+QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits)
+{
+    const quint16 align = quint16(channels * bits / 8);
+    return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits));
+}
+
+QByteArray riff(const QByteArray &chunks) { return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks; }
+
+// A short 16-bit mono sound; `samples` tells one file from another.
+QByteArray wave(int samples = 400)
+{
+    return riff(formatChunk(1, 1, 22050, 16) + chunk("data", QByteArray(samples * 2, '\0')));
+}
+
+QByteArray pictureBytes(QSize size, const QColor &colour, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    TestFolders m_folders;
+
+    QString path(const QString &fileName) const { return QDir(m_dir->path()).filePath(fileName); }
+
+    void write(const QString &fileName, const QByteArray &bytes)
+    {
+        QFile file(path(fileName));
+        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    void remove(const QString &fileName) { QVERIFY(QFile::remove(path(fileName))); }
+
+private slots:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir);
+        QVERIFY(m_dir->isValid());
+        m_folders.resources = m_dir->path();
+        assets::setFolders(&m_folders);  // forgets what earlier tests kept
+    }
+
+    void cleanup() { assets::setFolders(nullptr); }
+
+    // --- pictures ---
+
+    void pictureIsReadOnceAndShared_data()
+    {
+        QTest::addColumn<QString>("accessor");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << "GuessedLetterIcon" << "GuessedLetterIcon.png" << QByteArray("PNG");
+        QTest::newRow("no extension, PNG bytes") << "Cactus" << "Cactus" << QByteArray("PNG");
+        QTest::newRow("no extension, the letter sheet") << "LetterGrid" << "LetterGrid" << QByteArray("PNG");
+        QTest::newRow("jpeg") << "qg82x82" << "qg82x82.jpg" << QByteArray("JPG");
+    }
+    void pictureIsReadOnceAndShared()
+    {
+        QFETCH(QString, accessor);
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, format);
+        const PictureAccessor get = pictureAccessors().value(accessor);
+        write(fileName, pictureBytes(QSize(30, 20), Qt::red, format));
+
+        const QImage first = get();
+        QCOMPARE(first.size(), QSize(30, 20));
+        QCOMPARE(first.pixelColor(3, 3).red() > 200, true);
+        QCOMPARE(get().cacheKey(), first.cacheKey());
+
+        // Kept: a changed or removed file makes no difference for the rest of the run.
+        write(fileName, pictureBytes(QSize(5, 5), Qt::blue, format));
+        QCOMPARE(get().cacheKey(), first.cacheKey());
+        remove(fileName);
+        QCOMPARE(get().cacheKey(), first.cacheKey());
+        QCOMPARE(get().size(), QSize(30, 20));
+    }
+
+    void absentPictureIsTriedAtEveryRequest_data()
+    {
+        QTest::addColumn<QByteArray>("badContent");
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("not a picture") << QByteArray("this is not a picture\n") << true;
+        QTest::newRow("cut-off PNG") << pictureBytes(QSize(40, 40), Qt::green, "PNG").left(60) << true;
+    }
+    void absentPictureIsTriedAtEveryRequest()
+    {
+        QFETCH(QByteArray, badContent);
+        QFETCH(bool, fileExists);
+        if (fileExists)
+            write(QStringLiteral("Sun"), badContent);
+        QVERIFY(assets::Sun().isNull());
+        QVERIFY(assets::Sun().isNull());
+
+        write(QStringLiteral("Sun"), pictureBytes(QSize(12, 9), Qt::yellow, "PNG"));
+        const QImage found = assets::Sun();
+        QCOMPARE(found.size(), QSize(12, 9));
+
+        remove(QStringLiteral("Sun"));
+        QCOMPARE(assets::Sun().cacheKey(), found.cacheKey());
+    }
+
+    // --- sounds ---
+
+    void soundIsLoadedOnceAndShared()
+    {
+        write(QStringLiteral("gasp.wav"), wave());
+        const assets::Sound *first = assets::gasp();
+        QVERIFY(first);
+        QCOMPARE(first->name(), QStringLiteral("gasp"));
+        QCOMPARE(first->filePath(), path(QStringLiteral("gasp.wav")));
+        QCOMPARE(assets::gasp(), first);
+
+        remove(QStringLiteral("gasp.wav"));
+        QCOMPARE(assets::gasp(), first);
+        // Playing returns at once, on a machine without audio output too, also while playing.
+        first->play();
+        first->play();
+    }
+
+    void absentSoundStaysAbsent_data()
+    {
+        QTest::addColumn<QByteArray>("badContent");
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("not a sound") << QByteArray("this is not a sound\n") << true;
+    }
+    void absentSoundStaysAbsent()
+    {
+        QFETCH(QByteArray, badContent);
+        QFETCH(bool, fileExists);
+        if (fileExists)
+            write(QStringLiteral("Scratch.wav"), badContent);
+        QCOMPARE(assets::Scratch(), nullptr);
+
+        // Tried once only: a good file put in place later is not seen in this run.
+        write(QStringLiteral("Scratch.wav"), wave());
+        QCOMPARE(assets::Scratch(), nullptr);
+        QCOMPARE(assets::Scratch(), nullptr);
+    }
+
+    // What counts as a sound the game can play.
+    void playableSoundFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("playable");
+        const QByteArray data = chunk("data", QByteArray(800, '\0'));
+        QTest::newRow("16-bit mono PCM") << wave() << true;
+        QTest::newRow("8-bit stereo PCM") << riff(formatChunk(1, 2, 44100, 8) + data) << true;
+        QTest::newRow("32-bit floating point") << riff(formatChunk(3, 1, 48000, 32) + data) << true;
+        QTest::newRow("odd-sized chunk before the format")
+            << riff(chunk("LIST", QByteArray(7, 'x')) + formatChunk(1, 1, 22050, 16) + data) << true;
+        QTest::newRow("not RIFF") << QByteArray("RIFX") + wave().mid(4) << false;
+        QTest::newRow("no data chunk") << riff(formatChunk(1, 1, 22050, 16)) << false;
+        QTest::newRow("data before the format") << riff(data + formatChunk(1, 1, 22050, 16)) << false;
+        QTest::newRow("empty data") << riff(formatChunk(1, 1, 22050, 16) + chunk("data", {})) << false;
+        QTest::newRow("compressed (ADPCM)") << riff(formatChunk(2, 1, 22050, 4) + data) << false;
+        QTest::newRow("cut off in the header") << wave().left(30) << false;
+    }
+    void playableSoundFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, playable);
+        write(QStringLiteral("tick.wav"), content);
+        QCOMPARE(assets::tick() != nullptr, playable);
+    }
+
+    // --- help texts ---
+
+    void helpTextIsReadOnceAsUtf8()
+    {
+        // Written with a byte-order mark and Windows line ends.
+        write(QStringLiteral("qgh_speech.txt"),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Speech Menu\r\nÇa, é, ñ, ü – “spoken”\r\n").toUtf8());
+        const QString expected = QStringLiteral("Speech Menu\nÇa, é, ñ, ü – “spoken”\n");
+        QCOMPARE(assets::qgh_speech(), expected);
+
+        write(QStringLiteral("qgh_speech.txt"), "changed");
+        QCOMPARE(assets::qgh_speech(), expected);
+        remove(QStringLiteral("qgh_speech.txt"));
+        QCOMPARE(assets::qgh_speech(), expected);
+    }
+
+    void absentHelpTextStaysEmpty_data()
+    {
+        QTest::addColumn<bool>("emptyFile");
+        QTest::newRow("missing") << false;
+        QTest::newRow("empty file") << true;
+    }
+    void absentHelpTextStaysEmpty()
+    {
+        QFETCH(bool, emptyFile);
+        if (emptyFile)
+            write(QStringLiteral("qgh_thanks.txt"), QByteArray());
+        write(QStringLiteral("qgh_file.txt"), "File Menu");
+        QCOMPARE(assets::qgh_thanks(), QString());
+
+        write(QStringLiteral("qgh_thanks.txt"), "Thanks");
+        QCOMPARE(assets::qgh_thanks(), QString());
+        // Each text keeps its own state.
+        QCOMPARE(assets::qgh_file(), QStringLiteral("File Menu"));
+    }
+
+    // --- all assets ---
+
+    void fileNamesKeepTheirCaseAndExtension_data()
+    {
+        QTest::addColumn<QString>("accessor");
+        QTest::addColumn<QString>("wrongName");
+        QTest::addColumn<QString>("rightName");
+        QTest::newRow("picture, small letters") << "UpperA" << "uppera.png" << "UpperA.png";
+        QTest::newRow("picture, capitals") << "GuessedLetterIcon" << "GUESSEDLETTERICON.PNG" << "GuessedLetterIcon.png";
+        QTest::newRow("picture without extension") << "Cactus" << "Cactus.png" << "Cactus";
+        QTest::newRow("jpeg picture") << "qg82x82" << "qg82x82.JPG" << "qg82x82.jpg";
+        QTest::newRow("jpeg picture, other extension") << "pref120" << "pref120.png" << "pref120.jpg";
+        QTest::newRow("sound, capital") << "Scratch" << "scratch.wav" << "Scratch.wav";
+        QTest::newRow("sound, small letters") << "missletter" << "MissLetter.wav" << "missletter.wav";
+        QTest::newRow("sound, extension") << "UpperSound" << "UpperSound.WAV" << "UpperSound.wav";
+        QTest::newRow("help text") << "qgh_speech" << "QGH_Speech.txt" << "qgh_speech.txt";
+    }
+    void fileNamesKeepTheirCaseAndExtension()
+    {
+        QFETCH(QString, accessor);
+        QFETCH(QString, wrongName);
+        QFETCH(QString, rightName);
+        const auto content = [&]() -> QByteArray {
+            if (pictureAccessors().contains(accessor))
+                return pictureBytes(QSize(8, 8), Qt::white, rightName.endsWith(QLatin1String(".jpg")) ? "JPG" : "PNG");
+            if (soundAccessors().contains(accessor))
+                return wave();
+            return "text";
+        };
+        const auto found = [&] {
+            if (const auto get = pictureAccessors().value(accessor))
+                return !get().isNull();
+            if (const auto get = soundAccessors().value(accessor))
+                return get() != nullptr;
+            return !textAccessors().value(accessor)().isEmpty();
+        };
+        write(wrongName, content());
+        QVERIFY(!found());
+
+        write(rightName, content());
+        assets::setFolders(&m_folders);
+        QVERIFY(found());
+    }
+
+    void withoutResourcesFolderNothingLoads()
+    {
+        write(QStringLiteral("Hang5"), pictureBytes(QSize(10, 30), Qt::black, "PNG"));
+        write(QStringLiteral("doordrop.wav"), wave());
+        write(QStringLiteral("qgh_words.txt"), "Words Menu");
+        m_folders.resources.clear();
+        QVERIFY(assets::Hang5().isNull());
+        QCOMPARE(assets::doordrop(), nullptr);
+        QCOMPARE(assets::qgh_words(), QString());
+
+        // Once the folder is found, only the picture is tried again.
+        m_folders.resources = m_dir->path();
+        QCOMPARE(assets::Hang5().size(), QSize(10, 30));
+        QCOMPARE(assets::doordrop(), nullptr);
+        QCOMPARE(assets::qgh_words(), QString());
+    }
+
+    // Every accessor reads its own file and nothing else.
+    void everyAccessorReadsItsOwnFile()
+    {
+        int index = 0;
+#define QG_WRITE_PICTURE(name, file) \
+    write(QStringLiteral(file), pictureBytes(QSize(++index, 3), Qt::gray, QStringLiteral(file).endsWith(QLatin1String(".jpg")) ? "JPG" : "PNG"));
+        QG_PICTURES(QG_WRITE_PICTURE)
+#undef QG_WRITE_PICTURE
+#define QG_WRITE_SOUND(name) write(QStringLiteral(#name ".wav"), wave());
+        QG_SOUNDS(QG_WRITE_SOUND)
+#undef QG_WRITE_SOUND
+#define QG_WRITE_TEXT(name) write(QStringLiteral(#name ".txt"), #name);
+        QG_HELP_TEXTS(QG_WRITE_TEXT)
+#undef QG_WRITE_TEXT
+
+        index = 0;
+#define QG_CHECK_PICTURE(name, file) QCOMPARE(assets::name().width(), ++index);
+        QG_PICTURES(QG_CHECK_PICTURE)
+#undef QG_CHECK_PICTURE
+#define QG_CHECK_SOUND(sound)                                                                 \
+    QVERIFY(assets::sound());                                                                 \
+    QCOMPARE(assets::sound()->name(), QStringLiteral(#sound));                                \
+    QCOMPARE(assets::sound()->filePath(), path(QStringLiteral(#sound ".wav")));
+        QG_SOUNDS(QG_CHECK_SOUND)
+#undef QG_CHECK_SOUND
+#define QG_CHECK_TEXT(name) QCOMPARE(assets::name(), QStringLiteral(#name));
+        QG_HELP_TEXTS(QG_CHECK_TEXT)
+#undef QG_CHECK_TEXT
+    }
+};
+
+QTEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"
