@@ -5,6 +5,7 @@
 #include "assets/Assets.h"
 #include "board/Painters.h"
 #include "support/GameFixture.h"
+#include "support/TestResources.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,11 +89,8 @@ public:
         save(QStringLiteral("HangStand2"), solid(s, s, kHangStand2));
         save(QStringLiteral("Hang1"), solid(s, s, kHang1));
         save(QStringLiteral("Hang5"), solid(s, s, kHang5));
-        for (const char *sound : {"Scratch", "LetterBackClick", "WordBackClick", "guessclick"}) {
-            QFile file(dir.filePath(QLatin1String(sound) + QLatin1String(".wav")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("RIFF\x24\0\0\0WAVE", 12));
-        }
+        for (const char *sound : {"Scratch", "LetterBackClick", "WordBackClick", "guessclick"})
+            testresources::writeSilentSound(dir, QLatin1String(sound));
         platform.resources = m_dir.path();
         assets::setFolders(&platform);
 

@@ -8,6 +8,7 @@
 #include "board/AreaContents.h"
 #include "board/Painters.h"
 #include "support/GameFixture.h"
+#include "support/TestResources.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,11 +88,8 @@ public:
             const bool jpeg = path.endsWith(QLatin1String(".jpg"));
             QVERIFY(image.save(path, jpeg ? "JPG" : "PNG", 100));
         }
-        for (const char *sound : {"guessclick", "UpperSound", "LowerSound", "BackgroundClick", "ScoreClick"}) {
-            QFile file(m_dir.filePath(QString::fromLatin1(sound) + QStringLiteral(".wav")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("RIFF\x24\0\0\0WAVE", 12));
-        }
+        for (const char *sound : {"guessclick", "UpperSound", "LowerSound", "BackgroundClick", "ScoreClick"})
+            testresources::writeSilentSound(QDir(m_dir.path()), QLatin1String(sound));
         m_platform.resources = m_dir.path();
         assets::setFolders(&m_platform);
     }

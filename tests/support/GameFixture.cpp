@@ -1,5 +1,7 @@
 #include "support/GameFixture.h"
 
+#include "support/TestResources.h"
+
 #include "assets/Assets.h"
 
 #include <QDir>
@@ -13,31 +15,7 @@ QString familyName(const char *family, std::size_t k)
 }
 } // namespace
 
-QString GameFixture::stubResources()
-{
-    static QTemporaryDir dir;
-    static bool filled = false;
-    if (!filled) {
-        filled = true;
-        // A RIFF/WAVE header of 16-bit mono PCM with no samples.
-        QByteArray wav("RIFF");
-        const auto le32 = [](QByteArray &b, quint32 v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF)); };
-        const auto le16 = [](QByteArray &b, quint16 v) { b.append(char(v & 0xFF)); b.append(char(v >> 8)); };
-        le32(wav, 36);
-        wav.append("WAVEfmt ");
-        le32(wav, 16); le16(wav, 1); le16(wav, 1); le32(wav, 22050); le32(wav, 44100); le16(wav, 2); le16(wav, 16);
-        wav.append("data");
-        le32(wav, 0);
-#define QG_STUB_SOUND(name)                                                    \
-        {                                                                      \
-            QFile f(QDir(dir.path()).filePath(QStringLiteral(#name ".wav")));   \
-            if (f.open(QIODevice::WriteOnly)) f.write(wav);                    \
-        }
-        QG_SOUNDS(QG_STUB_SOUND)
-#undef QG_STUB_SOUND
-    }
-    return dir.path();
-}
+QString GameFixture::stubResources() { return testresources::catalogueFolder(); }
 
 GameFixture::GameFixture()
 {

@@ -13,8 +13,8 @@ public:
     GameFixture();
     ~GameFixture();
 
-    // A Resources folder holding a tiny valid WAV file for every sound of the catalogue (and
-    // no pictures), so sounds played by name show up in the log under their names.
+    // The tests' Resources folder (testresources::catalogueFolder()): every sound, silent, and
+    // every picture, a small square; sounds played by name show up in the log under their names.
     static QString stubResources();
 
     EventLog log;

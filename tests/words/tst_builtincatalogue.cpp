@@ -118,7 +118,7 @@ bool isAscii(const QString &text)
 
 } // namespace
 
-class TestCatalogue : public QObject {
+class TestBuiltinCatalogue : public QObject {
     Q_OBJECT
 
 private slots:
@@ -323,5 +323,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogue)
-#include "tst_catalogue.moc"
+QTEST_GUILESS_MAIN(TestBuiltinCatalogue)
+#include "tst_builtincatalogue.moc"
