@@ -135,8 +135,10 @@ int main(int argc, char *argv[])
     QG_PICTURES(QG_CHECK_PICTURE)
     QG_SOUNDS(QG_CHECK_SOUND)
     QG_HELP_TEXTS(QG_CHECK_HELP)
-    if (!missing.isEmpty())
-        std::fprintf(stderr, "assetgen: warning: %d assets not made yet: %s\n", int(missing.size()),
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "assetgen: %d assets were not made: %s\n", int(missing.size()),
                      qPrintable(missing.join(QLatin1Char(' '))));
+        return 1;
+    }
     return 0;
 }
