@@ -41,6 +41,8 @@ void drawPicture(QPainter &painter, qint64 x, qint64 y, const QImage &picture)
     painter.drawImage(QPoint(int(x), int(y)), picture);
 }
 
+QRect insideOutline(QSize size) { return QRect(1, 1, size.width() - 2, size.height() - 2); }
+
 void drawPictureStretched(QPainter &painter, const QRect &target, const QImage &picture)
 {
     if (picture.isNull() || target.width() <= 0 || target.height() <= 0)

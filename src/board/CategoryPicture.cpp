@@ -11,19 +11,6 @@ namespace board {
 
 namespace {
 
-void drawScaled(QPainter &painter, const QRect &target, const QImage &picture)
-{
-    if (picture.isNull() || target.isEmpty())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, picture);
-    painter.restore();
-}
-
-// The inside of the one-pixel outline.
-QRect insideOutline(qint64 width, qint64 height) { return QRect(1, 1, int(width - 2), int(height - 2)); }
-
 // A custom folder picture: the word's own after a game, the category's during one.
 QString customPictureName(const Game &game)
 {
@@ -64,14 +51,14 @@ bool mydrawpicture(Game &game, const UserPicture &picture, QPainter &g, bool str
         return false;
     }
     if (stretch) {
-        drawScaled(g, insideOutline(width, height), picture.image);
+        drawPictureStretched(g, insideOutline(QSize(int(width), int(height))), picture.image);
         return true;
     }
     const QRect target = fittedPictureRect(picture.naturalSize, width, height);
     if (target.size() == picture.image.size())
         g.drawImage(target.topLeft(), picture.image);
     else
-        drawScaled(g, target, picture.image);
+        drawPictureStretched(g, target, picture.image);
     return true;
 }
 
@@ -81,7 +68,7 @@ void paintCatPictArea(QPainter &painter, QSize size, Game &game)
     const qint64 w = size.width();
     const qint64 h = size.height();
     const bool stretchPhotos = game.ps.stretchphotos == 1;
-    const auto stretched = [&](const QImage &picture) { drawScaled(painter, insideOutline(w, h), picture); };
+    const auto stretched = [&](const QImage &picture) { drawPictureStretched(painter, insideOutline(size), picture); };
 
     switch (game.ps.wordsource) {
     case 0:

@@ -73,7 +73,7 @@ void stage(QPainter &painter, QSize size, const Game &game, qint64 n)
     switch (n) {
     case 11: {
         fillAndOutline(painter, size, game.whitecolor, game.blackcolor);
-        drawPictureStretched(painter, QRect(1, 1, int(f.W - 2), int(f.H - 2)), assets::HangBackground());
+        drawPictureStretched(painter, insideOutline(size), assets::HangBackground());
         const QPoint sun = sunPosition(size, game);
         drawPicture(painter, sun.x(), sun.y(), assets::Sun());
         break;
@@ -118,7 +118,7 @@ void paintHangArea(QPainter &painter, QSize size, Game &game)
         // No miss yet: the start picture inside a black outline. The area is cleared first so
         // that nothing of an earlier paint shows where the picture is missing or transparent.
         fillAndOutline(painter, size, game.whitecolor, game.blackcolor);
-        drawPictureStretched(painter, QRect(1, 1, size.width() - 2, size.height() - 2), assets::EvilGuy());
+        drawPictureStretched(painter, insideOutline(size), assets::EvilGuy());
         return;
     }
     // A number of guesses left that has no stages (above 11) still covers the whole area.

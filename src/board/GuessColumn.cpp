@@ -30,11 +30,7 @@ int guessBarColorIndex(qint64 lowestIndex, int i)
 
 void paintGuessArea(QPainter &painter, QSize size, Game &game)
 {
-    const auto colour = [&game](qint64 index) {
-        return index >= 0 && index < qint64(game.thecolors.size()) ? game.thecolors[std::size_t(index)]
-                                                                    : game.whitecolor;
-    };
-    fillAndOutline(painter, size, colour(game.shownGuessAreaColorIndex()), game.blackcolor);
+    fillAndOutline(painter, size, paletteColor(game, game.shownGuessAreaColorIndex()), game.blackcolor);
     const int maxGuesses = game.ps.maxguesses;
     if (maxGuesses < 1)
         return;
@@ -49,7 +45,7 @@ void paintGuessArea(QPainter &painter, QSize size, Game &game)
         painter.translate(6, top);
         // The bar's frame is (6, top, W - 12, L); its colour fills the inside of the frame.
         fillAndOutline(painter, QSize(size.width() - 12, layout.barHeight),
-                       colour(guessBarColorIndex(game.theguesscolorindex, i)), game.blackcolor);
+                       paletteColor(game, guessBarColorIndex(game.theguesscolorindex, i)), game.blackcolor);
         painter.restore();
     }
 }

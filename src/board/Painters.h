@@ -40,6 +40,8 @@ QColor paletteColor(const Game &game, qint64 index);
 void drawPicture(QPainter &painter, qint64 x, qint64 y, const QImage &picture);
 // The whole picture scaled into target. An absent picture draws nothing.
 void drawPictureStretched(QPainter &painter, const QRect &target, const QImage &picture);
+// The inside of an area's one-pixel outline.
+QRect insideOutline(QSize size);
 
 // --- Word display ---
 // The tile of one character (a capital, possibly accented) from the letter sheet, with its

@@ -53,10 +53,7 @@ QFont statisticsFont()
 
 void paintScoreArea(QPainter &painter, QSize size, Game &game)
 {
-    const qint64 index = game.ps.scoreareacolorindex;
-    const QColor fill = index >= 0 && index < qint64(game.thecolors.size()) ? game.thecolors[std::size_t(index)]
-                                                                              : game.whitecolor;
-    fillAndOutline(painter, size, fill, game.blackcolor);
+    fillAndOutline(painter, size, paletteColor(game, game.ps.scoreareacolorindex), game.blackcolor);
     painter.save();
     painter.setFont(statisticsFont());
     painter.setPen(game.blackcolor);

@@ -82,10 +82,11 @@ void mydrawletter(QPainter &painter, const Game &game, const QString &character,
     }
     if (column < 0) {
         // A letter without a cell of its own (the fi ligature) shows the tile of its base letter.
-        const QString base = Game::getbasechar(character);
-        if (base.size() != 1 || base.at(0) < u'A' || base.at(0) > u'Z')
+        const QList<uint> code = character.toUcs4();
+        const qint64 letter = code.size() == 1 ? Game::letterIndexOf(code.front()) : -1;
+        if (letter < 0)
             return;
-        column = base.at(0).unicode() - u'A';
+        column = int(letter);
         row = capitals ? kRowCapitals : kRowSmall;
     }
     const QRect cell(1 + kCellPitch * column, row, kCellWidth, kCellHeight);
@@ -125,11 +126,8 @@ void paintWordArea(QPainter &painter, QSize size, Game &game)
         if (capitals.at(qsizetype(i - 1)) == ' ')
             continue;
         const QString character = characterAt(capitals, i);
-        const QString base = Game::getbasechar(character);
-        if (base.size() != 1)
-            continue;
-        const qint64 k = qint64(base.at(0).unicode()) - 65;
-        if (k < 0 || k >= GameState::kLetters || game.letters[std::size_t(k)] != 1)
+        const qint64 k = Game::letterIndexOf(capitals.at(qsizetype(i - 1)));
+        if (k < 0 || game.letters[std::size_t(k)] != 1)
             continue;
         const Place place = placeOf(i, breakPosition);
         if (place.line == 0)

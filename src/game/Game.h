@@ -29,6 +29,9 @@ public:
     static bool islongphrasedivisible(const QString &phrase, qint64 &breakPosition);
     void parsewords();
     static QString getbasechar(const QString &character);
+    // The letter (0 = A ... 25 = Z) a character of the word stands for once folded, or -1 for a
+    // blank or anything that is no letter.
+    static qint64 letterIndexOf(char32_t character);
     bool isallowableletter(const QString &character) const;
 
     // --- Sound effects, random numbers and waits (game/Effects.cpp) ---

@@ -8,18 +8,6 @@ namespace {
 
 constexpr qint64 kTimeOutGuess = -100;
 
-// The letter index (0 = A ... 25 = Z) a character of the word stands for, or -1 for a blank
-// or anything that is not a letter.
-qint64 letterIndexOf(uint character)
-{
-    const char32_t c = character;
-    const QString base = Game::getbasechar(QString::fromUcs4(&c, 1));
-    if (base.size() != 1)
-        return -1;
-    const qint64 index = base.front().unicode() - u'A';
-    return index >= 0 && index < 26 ? index : -1;
-}
-
 // Keeps a guess in the resolving state until the guard goes out of scope.
 class ResolvingGuess {
 public:

@@ -148,6 +148,15 @@ QString Game::getbasechar(const QString &character)
     return character;
 }
 
+qint64 Game::letterIndexOf(char32_t character)
+{
+    const QString base = getbasechar(QString::fromUcs4(&character, 1));
+    if (base.size() != 1)
+        return -1;
+    const qint64 index = base.front().unicode() - u'A';
+    return index >= 0 && index < 26 ? index : -1;
+}
+
 bool Game::isallowableletter(const QString &character) const
 {
     if (character.isEmpty())
