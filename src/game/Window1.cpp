@@ -4,6 +4,7 @@
 #include "board/BoardCanvas.h"
 #include "board/InfoTextView.h"
 #include "board/Painters.h"
+#include "dialogs/GameWindows.h"
 #include "menus/MenuBar1.h"
 
 #include <QCloseEvent>
@@ -91,6 +92,7 @@ Window1::Window1(Platform &platform, MenuBar1 *menuBar)
     : QMainWindow(nullptr), Game(platform, *this)
 {
     g_mainWindow = this;
+    m_windows = std::make_unique<GameWindows>(*this);
     Layout(menuBar);
     CreateControls();
     AddMenuHandlers();
@@ -207,11 +209,8 @@ void Window1::bindMenuCommand(QAction *entry, MenuCommand command)
 void Window1::AddMenuHandlers()
 {
     MenuBar1 &m = menus();
-    bindMenuCommand(m.Guess4Item, [this] { return _Guess4Item_Action(); });
-    bindMenuCommand(m.Guess6Item, [this] { return _Guess6Item_Action(); });
-    bindMenuCommand(m.Guess8Item, [this] { return _Guess8Item_Action(); });
-    bindMenuCommand(m.Guess10Item, [this] { return _Guess10Item_Action(); });
-    bindMenuCommand(m.Guess12Item, [this] { return _Guess12Item_Action(); });
+    bindGameCommands();
+    bindWindowCommands();
 
     // Quit closes the main window, whose Close saves and quits.
     connect(m.FileQuit, &QAction::triggered, this, &QWidget::close);

@@ -9,8 +9,10 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class BoardCanvas;
+class GameWindows;
 class InfoTextView;
 class MenuBar1;
 class QTimer;
@@ -78,13 +80,43 @@ public:
     void changemaxguesses(qint64 n, bool announce);
     bool yesnocancel(const QString &question);
 
-    // --- Menu commands, bound to their entries by name ---
+    // --- Menu commands, bound to their entries by name. Each returns true once it has run ---
     void AddMenuHandlers();
+    bool _FileVisitAuthorsWebSite_Action();
+    bool _AboutItem_Action();
+    bool _AboutMenuItem_Action();
+    bool _EditPreferences_Action();
+    bool _HelpQuillgroveHelp_Action();
+    bool _EnterWordItem_Action();
+    bool _ResetCumulativeItem_Action();
+    bool _ResetCurrentItem_Action();
+    bool _UsePhotoItem_Action();
+    bool _UseRandomItem_Action();
+    bool _FileNew_Action();
     bool _Guess4Item_Action();
     bool _Guess6Item_Action();
     bool _Guess8Item_Action();
     bool _Guess10Item_Action();
     bool _Guess12Item_Action();
+    bool _SpeechEditWinningPhrases_Action();
+    bool _SpeechEditLosingPhrases_Action();
+    bool _SpeechSelectandSpeakNextCategory_Action();
+    bool _SpeechSelectandSpeakPreviousCategory_Action();
+    bool _SpeechSpeakCumulativeStatistics_Action();
+    bool _SpeechSpeakHint_Action();
+    bool _SpeechSpeakCurrentCategory_Action();
+    bool _SpeechSpeakCurrentStatistics_Action();
+    bool _SpeechSpeakGameState_Action();
+    bool _SpeechSpeakInformationArea_Action();
+    bool _SpeechSpeakLettersandWords_Action();
+    bool _SpeechSpeakRemainingGuesses_Action();
+    bool _WordsMenuHelpItem_Action();
+    bool _CustomWordsMenuHelpItem_Action();
+    bool _FileResetWindowPosition_Action();
+    bool _FileVisitAmazon_Action();
+
+    // The dialogs and help windows, one of each at a time (dialogs/GameWindows.h).
+    GameWindows &windows() { return *m_windows; }
 
     // --- The frame as the preferences record keeps it: the left and top edges of the window's
     // content and the width and height of its board ---
@@ -116,6 +148,9 @@ private:
     BoardCanvas *addCanvas(const char *name, const QRect &rect, const char *locks,
                            void (*paint)(QPainter &, QSize, Game &));
     void bindMenuCommand(QAction *entry, MenuCommand command);
+    // The commands of the game (menus/) and those that open a window (dialogs/).
+    void bindGameCommands();
+    void bindWindowCommands();
     // Clears the five MaxGuesses check marks, in menu order, and checks the one of n.
     void markMaxGuesses(qint64 n);
     int menuBarHeight() const;
@@ -123,4 +158,5 @@ private:
     MenuBar1 *m_menuBar = nullptr;
     QWidget *m_board = nullptr;
     QHash<QString, MenuCommand> m_menuCommands;
+    std::unique_ptr<GameWindows> m_windows;
 };

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QDialog;
+class QWidget;
 namespace assets { class Sound; }
 
 // The system alert sound.
@@ -79,6 +81,22 @@ public:
     virtual void quit(int exitCode) = 0;
 };
 
+// Shows a dialog modally: returns once the dialog has closed. The dialog may have been deleted
+// by then (windows that delete themselves on close), so the caller never touches it afterwards.
+class ModalPort {
+public:
+    virtual ~ModalPort() = default;
+    virtual void runModal(QDialog &dialog) = 0;
+};
+
+// The open-file chooser. filter is a name filter as Qt writes it ("JPEG pictures (*.jpg *.jpeg)");
+// answers the chosen file's path, or an empty text when the player cancelled.
+class FileChooserPort {
+public:
+    virtual ~FileChooserPort() = default;
+    virtual QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter) = 0;
+};
+
 // All platform services, handed to the game together.
 struct Platform {
     AlertPort &alert;
@@ -90,4 +108,6 @@ struct Platform {
     FoldersPort &folders;
     WebPort &web;
     ProcessPort &process;
+    ModalPort &modal;
+    FileChooserPort &files;
 };

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -85,7 +87,15 @@ void QtWeb::openUrl(const QString &address) { QDesktopServices::openUrl(QUrl(add
 
 void QtProcess::quit(int exitCode) { QCoreApplication::exit(exitCode); }
 
+void QtModal::runModal(QDialog &dialog) { dialog.exec(); }
+
+QString QtFileChooser::chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
 QtPlatform::QtPlatform()
-    : m_ports{m_alert, m_sound, m_speech, m_messages, m_events, m_random, m_folders, m_web, m_process}
+    : m_ports{m_alert,   m_sound, m_speech,  m_messages, m_events, m_random,
+              m_folders, m_web,   m_process, m_modal,    m_files}
 {
 }

@@ -59,6 +59,16 @@ public:
     void quit(int exitCode) override;
 };
 
+class QtModal : public ModalPort {
+public:
+    void runModal(QDialog &dialog) override;
+};
+
+class QtFileChooser : public FileChooserPort {
+public:
+    QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter) override;
+};
+
 // Owns one of each and hands them out as the game's Platform.
 class QtPlatform {
 public:
@@ -75,5 +85,7 @@ private:
     QtFolders m_folders;
     QtWeb m_web;
     QtProcess m_process;
+    QtModal m_modal;
+    QtFileChooser m_files;
     Platform m_ports;
 };

@@ -2,6 +2,7 @@
 
 #include "assets/Sound.h"
 
+#include <QDialog>
 #include <QTest>
 
 QStringList EventLog::only(const QStringList &prefixes) const
@@ -40,7 +41,7 @@ void EventLog::addWaitTick()
 }
 
 FakePlatform::FakePlatform(EventLog &log)
-    : m_log(log), m_ports{*this, *this, *this, *this, *this, *this, *this, *this, *this}
+    : m_log(log), m_ports{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this}
 {
 }
 
@@ -107,6 +108,22 @@ qint64 FakePlatform::between(qint64 low, qint64 high)
 void FakePlatform::openUrl(const QString &address) { m_log.add(QStringLiteral("open ") + address); }
 
 void FakePlatform::quit(int exitCode) { m_log.add(QStringLiteral("quit %1").arg(exitCode)); }
+
+void FakePlatform::runModal(QDialog &dialog)
+{
+    m_log.add(QStringLiteral("modal ") + dialog.windowTitle());
+    // Closing may delete the dialog: nothing touches it after the script has run.
+    if (m_modalScripts.isEmpty())
+        dialog.reject();
+    else
+        m_modalScripts.dequeue()(dialog);
+}
+
+QString FakePlatform::chooseOpenFile(QWidget *, const QString &caption, const QString &)
+{
+    m_log.add(QStringLiteral("choose ") + caption);
+    return m_files.isEmpty() ? QString() : m_files.dequeue();
+}
 
 void FakeWindow::repaintNow(Area area)
 {

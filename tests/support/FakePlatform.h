@@ -37,7 +37,9 @@ class FakePlatform : public AlertPort,
                      public RandomPort,
                      public FoldersPort,
                      public WebPort,
-                     public ProcessPort {
+                     public ProcessPort,
+                     public ModalPort,
+                     public FileChooserPort {
 public:
     explicit FakePlatform(EventLog &log);
 
@@ -54,6 +56,12 @@ public:
     // (1: the very next pass), as input arriving in the middle of a wait would.
     void duringWait(int passes, std::function<void()> action);
     void setLogRandom(bool on) { m_logRandom = on; }
+    // The next modal dialogs are handed to these scripts, in order, instead of running their
+    // own event loop; a script plays the player (fills fields, clicks buttons, closes). Without
+    // a script the dialog is rejected (as Escape would).
+    void queueModal(std::function<void(QDialog &)> script) { m_modalScripts.enqueue(std::move(script)); }
+    // The answers of the next file choosers; without one the player cancels (empty path).
+    void queueFile(const QString &path) { m_files.enqueue(path); }
 
     QString preferences;
     QString documents;
@@ -73,6 +81,8 @@ public:
     QString resourcesFolder() override { return resources; }
     void openUrl(const QString &address) override;
     void quit(int exitCode) override;
+    void runModal(QDialog &dialog) override;
+    QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter) override;
 
 private:
     EventLog &m_log;
@@ -82,6 +92,8 @@ private:
     QList<QPair<qint64, std::function<void()>>> m_scheduled;
     QQueue<qint64> m_randoms;
     QQueue<Answer> m_answers;
+    QQueue<std::function<void(QDialog &)>> m_modalScripts;
+    QQueue<QString> m_files;
     std::mt19937_64 m_generator{20261214};
     bool m_logRandom = true;
 };

@@ -178,7 +178,7 @@ private slots:
         // The platform's own: editing and Quit.
         for (QAction *own : {m.EditUndo, m.EditCut, m.EditCopy, m.EditPaste, m.EditClear, m.EditSelectAll, m.FileQuit})
             QVERIFY(own->isEnabled());
-        for (QAction *unbound : {m.FileNew, m.UsePhotoItem, m.SpeechSpeakHint, m.AboutItem, m.EditPreferences})
+        for (QAction *unbound : {m.FileNew, m.UsePhotoItem, m.SpeechSpeakHint})
             QVERIFY(!unbound->isEnabled());
     }
 

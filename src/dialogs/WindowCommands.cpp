@@ -1,0 +1,83 @@
+// The commands that open a dialog or a help window. Each stops the guess timer first, so no
+// guess can run out while a window is open; the player's next guess starts it again. The modal
+// dialogs return once they have closed; the others are shown (or brought to the front) and the
+// command returns at once.
+
+#include "dialogs/AboutWindow.h"
+#include "dialogs/GameWindows.h"
+#include "dialogs/HelpWindow.h"
+#include "dialogs/MenuHelpWindow.h"
+#include "dialogs/PhraseEditor.h"
+#include "dialogs/PrefWindow.h"
+#include "game/Window1.h"
+#include "menus/MenuBar1.h"
+
+void Window1::bindWindowCommands()
+{
+    MenuBar1 &m = menus();
+    bindMenuCommand(m.EditPreferences, [this] { return _EditPreferences_Action(); });
+    bindMenuCommand(m.SpeechEditWinningPhrases, [this] { return _SpeechEditWinningPhrases_Action(); });
+    bindMenuCommand(m.SpeechEditLosingPhrases, [this] { return _SpeechEditLosingPhrases_Action(); });
+    bindMenuCommand(m.HelpQuillgroveHelp, [this] { return _HelpQuillgroveHelp_Action(); });
+    bindMenuCommand(m.WordsMenuHelpItem, [this] { return _WordsMenuHelpItem_Action(); });
+    bindMenuCommand(m.CustomWordsMenuHelpItem, [this] { return _CustomWordsMenuHelpItem_Action(); });
+    bindMenuCommand(m.AboutItem, [this] { return _AboutItem_Action(); });
+    bindMenuCommand(m.AboutMenuItem, [this] { return _AboutMenuItem_Action(); });
+}
+
+bool Window1::_EditPreferences_Action()
+{
+    StopTheTimer();
+    m_platform.modal.runModal(*windows().prefWindow());
+    return true;
+}
+
+bool Window1::_SpeechEditWinningPhrases_Action()
+{
+    StopTheTimer();
+    m_platform.modal.runModal(*windows().goodOnesWindow());
+    return true;
+}
+
+bool Window1::_SpeechEditLosingPhrases_Action()
+{
+    StopTheTimer();
+    m_platform.modal.runModal(*windows().badOnesWindow());
+    return true;
+}
+
+bool Window1::_HelpQuillgroveHelp_Action()
+{
+    StopTheTimer();
+    GameWindows::showInFront(windows().helpWindow());
+    return true;
+}
+
+bool Window1::_WordsMenuHelpItem_Action()
+{
+    StopTheTimer();
+    GameWindows::showInFront(windows().wordsMenuHelpWindow());
+    return true;
+}
+
+bool Window1::_CustomWordsMenuHelpItem_Action()
+{
+    StopTheTimer();
+    GameWindows::showInFront(windows().customWordsMenuHelpWindow());
+    return true;
+}
+
+// The About window is modal (it takes all input while open) but its commands return at once.
+bool Window1::_AboutItem_Action()
+{
+    StopTheTimer();
+    GameWindows::showInFront(windows().aboutWindow());
+    return true;
+}
+
+bool Window1::_AboutMenuItem_Action()
+{
+    StopTheTimer();
+    GameWindows::showInFront(windows().aboutWindow());
+    return true;
+}
