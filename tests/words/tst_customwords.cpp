@@ -11,7 +11,6 @@
 #include "words/MyCustomWordsMenuItem.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -256,8 +255,6 @@ private slots:
         for (qint64 k = g.f.game.NumCustomCategories; k < 101; ++k)
             QVERIFY(g.f.game.CustomCategories[std::size_t(k)].isEmpty());
 
-        QElapsedTimer clock;
-        clock.start();
         g.f.game.newgame();
         QCOMPARE(g.f.game.theword, plays);
         g.paintEnded();
