@@ -7,6 +7,7 @@
 #include "game/GameState.h"
 #include "game/WindowPort.h"
 #include "platform/Ports.h"
+#include "words/CustomWords.h"
 
 #include <array>
 
@@ -115,6 +116,9 @@ public:
     // Fills the catalogue's captions, pictures, word lists and NumBuiltinCategories.
     void fillBuiltInCatalogue();
 
+    // --- Custom words (words/CustomWords.cpp) ---
+    bool getcustomcategoryword(QString &word, QString &information, QString &hint, QString &picture);
+
 protected:
     Platform &m_platform;
     WindowPort &m_window;
@@ -141,6 +145,9 @@ private:
         std::array<quint8, 500> used{};
         qint64 lastCount = -1;
     } m_photoPick;
+
+    // The custom word files, with the memory of their non-repeating pick.
+    words::CustomWords m_customWords;
 };
 
 // A word in capitals, one character at a time, so that every character stays one character

@@ -15,6 +15,13 @@ const QString kPhotoErrorInfo = QStringLiteral(
 const QString kPhotoErrorHint =
     QStringLiteral("Please check the QuillgrovePhotoFolder for validity. Trouble was found.");
 
+const QString kCustomErrorWord = QStringLiteral("QuillgroveCustomFolder Error");
+const QString kCustomErrorInfo = QStringLiteral(
+    "There was a problem getting a word from the QuillgroveCustomFolder for this category. Please double-check "
+    "the custom folder and its contents for validity.");
+const QString kCustomErrorHint =
+    QStringLiteral("Please check the QuillgroveCustomFolder for validity. Trouble was found.");
+
 } // namespace
 
 void Game::newgame()
@@ -84,6 +91,14 @@ void Game::getaword()
     }
     case 3:
         getcategoryword(ps.builtincatindex, theword, thenextinfotext, thenexthinttext);
+        break;
+    case 4:
+        if (!getcustomcategoryword(theword, thenextinfotext, thenexthinttext, thenextpicname)) {
+            theword = kCustomErrorWord;
+            thenextinfotext = kCustomErrorInfo;
+            thenexthinttext = kCustomErrorHint;
+            thenextpicname.clear();
+        }
         break;
     default:
         // The entered word (0) comes from the Enter Word dialog and the custom categories (4)

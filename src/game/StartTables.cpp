@@ -143,9 +143,3 @@ void Window1::initializestuff()
     gWordUpDownPict = assets::BigArrow();
     gTimerPict = assets::TimerRed();
 }
-
-void Window1::initializecustomwords()
-{
-    // Custom categories are not read yet: the CustomWords menu keeps its two fixed entries and
-    // there is no custom category.
-}

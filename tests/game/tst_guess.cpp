@@ -486,7 +486,6 @@ private slots:
     {
         QTest::addColumn<int>("source");
         QTest::newRow("entered word") << 0;
-        QTest::newRow("custom category") << 4;
     }
     void sourcesNotReadYetPlayTheFallbackWord()
     {
