@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +21,8 @@ namespace {
 
 // How many names a refused file may be kept under before we give up keeping it.
 constexpr int kRejectedNames = 20;
+// How many links are followed from the file's name before it counts as a loop.
+constexpr int kMostLinks = 40;
 
 // The files this run must not write over, by the path of the preferences file.
 QSet<QString> &keptFiles()
@@ -37,7 +40,7 @@ QString prefsPath(Platform &platform)
 // What stands under the file's name once links are followed.
 struct Place {
     enum Kind { Absent, Regular, Other } kind;
-    // Where the bytes live: the name itself, or the regular file a link leads to.
+    // Where the bytes live or will live: the name itself, or where its links finally lead.
     QString path;
 };
 
@@ -46,25 +49,42 @@ bool lstatOf(const QString &path, struct stat &info)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
+// The file's folder with its links resolved, and its name; the path as it is when the folder
+// cannot be found.
+QString withRealFolder(const QString &path)
+{
+    const QFileInfo file(path);
+    char *folder = ::realpath(QFile::encodeName(file.path()).constData(), nullptr);
+    if (!folder)
+        return path;
+    const QString real = QFile::decodeName(folder) + QLatin1Char('/') + file.fileName();
+    std::free(folder);
+    return real;
+}
+
 Place placeOf(const QString &path)
 {
-    struct stat info {};
-    if (!lstatOf(path, info))
-        return {(errno == ENOENT || errno == ENOTDIR) ? Place::Absent : Place::Other, path};
-    if (S_ISREG(info.st_mode))
-        return {Place::Regular, path};
-    if (!S_ISLNK(info.st_mode))
-        return {Place::Other, path};
-    // A link counts for what it finally leads to; a link to nothing is left alone, since the
-    // place it names may only be missing for now (a drive not mounted yet).
-    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
-    if (!resolved)
-        return {Place::Other, path};
-    const QString target = QFile::decodeName(resolved);
-    std::free(resolved);
-    if (!lstatOf(target, info) || !S_ISREG(info.st_mode))
-        return {Place::Other, path};
-    return {Place::Regular, target};
+    QString current = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat info {};
+        if (!lstatOf(current, info)) {
+            if (errno != ENOENT && errno != ENOTDIR)
+                return {Place::Other, path};
+            return {Place::Absent, current == path ? path : withRealFolder(current)};
+        }
+        if (S_ISREG(info.st_mode))
+            return {Place::Regular, current == path ? path : withRealFolder(current)};
+        if (!S_ISLNK(info.st_mode))
+            return {Place::Other, path};
+        // A link counts for what it finally leads to.
+        char target[PATH_MAX];
+        const ssize_t size = ::readlink(QFile::encodeName(current).constData(), target, sizeof target);
+        if (size <= 0 || size >= ssize_t(sizeof target))
+            return {Place::Other, path};
+        const QString next = QFile::decodeName(QByteArray(target, size));
+        current = QDir::isAbsolutePath(next) ? next : QFileInfo(current).path() + QLatin1Char('/') + next;
+    }
+    return {Place::Other, path};  // a loop of links
 }
 
 // The temporary files of an interrupted atomic save: "<name>.XXXXXX" beside the file, six
