@@ -117,6 +117,7 @@ void removeStaleSaves(const QString &path)
     }
 }
 
+// Vanished: gone since it was looked at, or no longer a regular file.
 enum class ReadResult { Read, Unreadable, Vanished };
 
 // Reads up to the record's size from the start of a regular file, without ever waiting on
