@@ -174,7 +174,7 @@ private slots:
         {
             WindowFixture f;
             QuitSignals quitSignals(*f.window);
-            ::raise(SIGHUP);  // taken by the game: the window is not shown, so nothing closes
+            ::raise(SIGHUP);  // taken by the game's handler, which only notes it
             QCOMPARE(int(g_ownHandlerCalls), 0);
         }
         ::raise(SIGHUP);
