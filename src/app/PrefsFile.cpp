@@ -8,28 +8,197 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// One copy of a refused file, replaced each time.
-void keepRejected(const QString &path)
+// How many names a refused file may be kept under before we give up keeping it.
+constexpr int kRejectedNames = 20;
+// How many links are followed from the file's name before it counts as a loop.
+constexpr int kMostLinks = 40;
+
+// The files this run must not write over, by the path of the preferences file.
+QSet<QString> &keptFiles()
 {
-    const QString rejected = QFileInfo(path).dir().filePath(kRejectedPrefsName);
-    QFile::remove(rejected);
-    QFile::copy(path, rejected);
+    static QSet<QString> files;
+    return files;
+}
+
+QString prefsPath(Platform &platform)
+{
+    const QString folder = platform.folders.preferencesFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(kThePrefName);
+}
+
+// What stands under the file's name once links are followed.
+struct Place {
+    enum Kind { Absent, Regular, Other } kind;
+    // Where the bytes live or will live: the name itself, or where its links finally lead.
+    QString path;
+};
+
+bool lstatOf(const QString &path, struct stat &info)
+{
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// The file's folder with its links resolved, and its name; the path as it is when the folder
+// cannot be found.
+QString withRealFolder(const QString &path)
+{
+    const QFileInfo file(path);
+    char *folder = ::realpath(QFile::encodeName(file.path()).constData(), nullptr);
+    if (!folder)
+        return path;
+    const QString real = QFile::decodeName(folder) + QLatin1Char('/') + file.fileName();
+    std::free(folder);
+    return real;
+}
+
+Place placeOf(const QString &path)
+{
+    QString current = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat info {};
+        if (!lstatOf(current, info)) {
+            if (errno != ENOENT && errno != ENOTDIR)
+                return {Place::Other, path};
+            return {Place::Absent, current == path ? path : withRealFolder(current)};
+        }
+        if (S_ISREG(info.st_mode))
+            return {Place::Regular, current == path ? path : withRealFolder(current)};
+        if (!S_ISLNK(info.st_mode))
+            return {Place::Other, path};
+        // A link counts for what it finally leads to.
+        char target[PATH_MAX];
+        const ssize_t size = ::readlink(QFile::encodeName(current).constData(), target, sizeof target);
+        if (size <= 0 || size >= ssize_t(sizeof target))
+            return {Place::Other, path};
+        const QString next = QFile::decodeName(QByteArray(target, size));
+        current = QDir::isAbsolutePath(next) ? next : QFileInfo(current).path() + QLatin1Char('/') + next;
+    }
+    return {Place::Other, path};  // a loop of links
+}
+
+// The temporary files of an interrupted atomic save: "<name>.XXXXXX" beside the file, six
+// letters or digits, regular files only.
+bool isStaleSaveName(const QString &candidate, const QString &fileName)
+{
+    if (candidate.size() != fileName.size() + 7 || !candidate.startsWith(fileName + QLatin1Char('.')))
+        return false;
+    for (qsizetype i = fileName.size() + 1; i < candidate.size(); ++i) {
+        const char16_t c = candidate[i].unicode();
+        const bool letterOrDigit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        if (!letterOrDigit)
+            return false;
+    }
+    return true;
+}
+
+void removeStaleSaves(const QString &path)
+{
+    const QFileInfo file(path);
+    const QDir folder = file.dir();
+    const QString fileName = file.fileName();
+    const QStringList names = folder.entryList({fileName + QStringLiteral(".??????")},
+                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString stale = folder.filePath(name);
+        struct stat info {};
+        if (isStaleSaveName(name, fileName) && lstatOf(stale, info) && S_ISREG(info.st_mode))
+            ::unlink(QFile::encodeName(stale).constData());
+    }
+}
+
+// Vanished: gone since it was looked at, or no longer a regular file.
+enum class ReadResult { Read, Unreadable, Vanished };
+
+// Reads up to the record's size from the start of a regular file, without ever waiting on
+// something that is not one (it may have been swapped since it was looked at).
+ReadResult readRecord(const QString &path, QByteArray &image)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::Vanished : ReadResult::Unreadable;
+    ReadResult result = ReadResult::Read;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result = ReadResult::Vanished;
+    } else {
+        image.resize(ThePrefsStruct::kImageSize);
+        qsizetype got = 0;
+        while (got < image.size()) {
+            const ssize_t n = ::read(fd, image.data() + got, size_t(image.size() - got));
+            if (n > 0) {
+                got += n;
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                result = ReadResult::Unreadable;
+                break;
+            }
+        }
+        image.truncate(got);
+    }
+    ::close(fd);
+    return result;
+}
+
+// Moves a refused file aside, beside itself: a rename keeps its bytes whatever its
+// permissions. An older copy (a regular file) is replaced; anything else under a name is
+// passed over for the next. False when it could not be moved.
+bool keepAside(const QString &path)
+{
+    const QFileInfo file(path);
+    const QByteArray from = QFile::encodeName(path);
+    for (const QString &name : rejectedPrefsNames(file.fileName())) {
+        const QString aside = file.dir().filePath(name);
+        struct stat info {};
+        if (lstatOf(aside, info) && !S_ISREG(info.st_mode))
+            continue;
+        return ::rename(from.constData(), QFile::encodeName(aside).constData()) == 0;
+    }
+    return false;
 }
 
 } // namespace
 
+QStringList rejectedPrefsNames(const QString &fileName)
+{
+    QStringList names{fileName + QStringLiteral(".rejected")};
+    for (int i = 2; i <= kRejectedNames; ++i)
+        names.append(fileName + QStringLiteral(".rejected.%1").arg(i));
+    return names;
+}
+
+bool prefsFileIsKept(Platform &platform)
+{
+    const QString path = prefsPath(platform);
+    return !path.isEmpty() && keptFiles().contains(path);
+}
+
 bool savetheprefs(Game &game, Platform &platform)
 {
-    const QString folder = platform.folders.preferencesFolder();
-    if (folder.isEmpty()) {
+    const QString path = prefsPath(platform);
+    if (path.isEmpty() || keptFiles().contains(path)) {
         platform.alert.beep();
         return false;
     }
-    QDir().mkpath(folder);  // when this fails, so does the open below
-    QSaveFile file(QDir(folder).filePath(kThePrefName));
+    QDir().mkpath(QFileInfo(path).path());  // when this fails, so does the open below
+    const Place place = placeOf(path);
+    if (place.kind == Place::Other) {
+        platform.alert.beep();
+        return false;
+    }
+    // place.path holds no link, so the new file replaces exactly the file that was there.
+    QSaveFile file(place.path);
     if (!file.open(QIODevice::WriteOnly)) {
         platform.alert.beep();
         return false;
@@ -50,27 +219,38 @@ bool gettheprefs(Game &game, Platform &platform)
     };
     try {
         game.inittheprefs();
-        const QString folder = platform.folders.preferencesFolder();
-        if (folder.isEmpty())
+        const QString path = prefsPath(platform);
+        if (path.isEmpty())
             return failed();
-        const QString path = QDir(folder).filePath(kThePrefName);
-        const QFileInfo info(path);
-        if (!info.isFile() || !info.isReadable())
+        removeStaleSaves(path);
+        const Place place = placeOf(path);
+        if (place.kind != Place::Regular)
+            return failed();  // nothing there, or something the save leaves alone as well
+        if (place.path != path)
+            removeStaleSaves(place.path);  // a link's saves are made beside the file it leads to
+
+        // A file that cannot be kept aside is never written over in this run: one alert, and
+        // the game goes on with the defaults.
+        const auto refuse = [&](bool alerted) {
+            if (!keepAside(place.path)) {
+                keptFiles().insert(path);
+                if (!alerted)
+                    platform.alert.beep();
+            }
             return failed();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return failed();
-        const QByteArray image = file.read(ThePrefsStruct::kImageSize);
-        file.close();
-        // A file shorter than the record is refused whole.
-        if (!game.ps.setStringValue(image)) {
-            keepRejected(path);
-            return failed();
+        };
+        QByteArray image;
+        switch (readRecord(place.path, image)) {
+        case ReadResult::Vanished: return failed();
+        case ReadResult::Unreadable: return refuse(false);
+        case ReadResult::Read: break;
         }
+        // A file shorter than the record is refused whole.
+        if (!game.ps.setStringValue(image))
+            return refuse(false);
         if (game.checktheprefs())  // a record that fails has its defaults and has beeped
             return true;
-        keepRejected(path);
-        return failed();
+        return refuse(true);
     } catch (...) {
         return failed();  // a failure while setting these defaults goes on to the caller
     }

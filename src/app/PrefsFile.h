@@ -3,6 +3,7 @@
 // image of the preferences record and nothing else.
 
 #include <QString>
+#include <QStringList>
 
 class Game;
 struct Platform;
@@ -12,14 +13,29 @@ inline const QString kThePrefName = QStringLiteral("Quillgrove3Prefs");
 inline const QString kRejectedPrefsName = QStringLiteral("Quillgrove3Prefs.rejected");
 
 // Writes the record to the file, replacing it atomically (the old file stays whole until the
-// new one is complete) and creating the folder when it is missing. True when written; false,
-// after one alert sound, when there is no preferences folder or the file cannot be created.
-// A failure while writing or replacing the file throws IOException.
+// new one is complete) and creating the folder when it is missing. The file's name may be a
+// link (as dotfile managers make): the regular file it finally leads to is replaced, or created
+// when missing, and the link stays a link. True when written; false, after one alert sound,
+// when there is no preferences folder, when the file cannot be created, when something other
+// than a regular file stands in its place (a folder, a device, a pipe, a link to one of them, a
+// loop of links), which is left alone, or when this run must not write over the file (it was
+// refused at start and could not be kept aside). A failure while writing or replacing the file
+// throws IOException.
 bool savetheprefs(Game &game, Platform &platform);
 
 // Loads the record from the file and checks it. True when a file was read and its record
-// passed the check; otherwise false, with the record holding the defaults. A file that was read
-// but refused (shorter than the record, or failing the check) is first kept beside the file as
-// "Quillgrove3Prefs.rejected", so the player's statistics and phrases are not lost when the
-// defaults are written over it. No failure of the load reaches the caller.
+// passed the check; otherwise false, with the record holding the defaults. Before anything is
+// read, the temporary files an interrupted save can leave beside the file are removed. A file
+// that is refused (shorter than the record, or failing the check) or that cannot be read is
+// first moved aside, beside itself (beside the file a link leads to), as "Quillgrove3Prefs.rejected" (replacing an older copy;
+// the next free name of rejectedPrefsNames when something else has that name), so the player's
+// statistics and phrases are never lost when the defaults are written. When it cannot be moved
+// aside, the alert sounds once (once in all, with the check's) and nothing is written over it
+// for the rest of the run (prefsFileIsKept). No failure of the load reaches the caller.
 bool gettheprefs(Game &game, Platform &platform);
+
+// True when the file could not be moved aside at start: this run never writes over it.
+bool prefsFileIsKept(Platform &platform);
+
+// The names under which a refused file named fileName is kept, in the order they are tried.
+QStringList rejectedPrefsNames(const QString &fileName);

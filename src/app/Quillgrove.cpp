@@ -2,6 +2,7 @@
 
 #include "app/FatalFailure.h"
 #include "app/PrefsFile.h"
+#include "app/QuillgroveSignals.h"
 #include "app/StartUp.h"
 #include "assets/Assets.h"
 #include "game/Window1.h"
@@ -33,6 +34,7 @@ int Quillgrove::run()
         auto *menuBar = new MenuBar1;  // the window takes it over
         m_window = std::make_unique<Window1>(*m_platform, menuBar);
         m_window->Event_Open();
+        m_signals = std::make_unique<QuitSignals>(*m_window);
         // The application's Open event runs first thing in the event loop, before the window's
         // first activation shows the stored window colour.
         QTimer::singleShot(0, this, [this] { Event_Open(); });
@@ -48,7 +50,14 @@ int Quillgrove::run()
     return exec();
 }
 
-void Quillgrove::Event_Open() { applicationOpen(*m_window, *m_platform); }
+void Quillgrove::Event_Open()
+{
+    loadPrefsAtStart(*m_window, *m_platform);
+    // From here on the record in memory is the player's, so a signal may close and save it.
+    if (m_signals)
+        m_signals->setEnabled(true);
+    m_window->postprefs();
+}
 
 bool Quillgrove::Event_UnhandledException(std::exception_ptr failure)
 {

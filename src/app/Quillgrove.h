@@ -8,6 +8,7 @@
 #include <memory>
 
 class FatalFailureHandler;
+class QuitSignals;
 class QtPlatform;
 class Window1;
 struct Platform;
@@ -23,7 +24,8 @@ public:
     const QString theprefname;
 
     // Creates the menu bar, then the main window, which opens; the application's Open event
-    // runs first thing in the event loop. Returns the exit status.
+    // runs first thing in the event loop. SIGTERM, SIGINT and SIGHUP close the main window
+    // (which saves and quits) once the record has been loaded. Returns the exit status.
     int run();
 
     // Defaults, load and check of the preferences, the write-back after a failed load, and the
@@ -45,6 +47,7 @@ private:
     Platform *m_platform = nullptr;
     std::unique_ptr<FatalFailureHandler> m_fatal;
     std::unique_ptr<Window1> m_window;
+    std::unique_ptr<QuitSignals> m_signals;
 };
 
 // The running application object; nullptr when the application is not a Quillgrove.

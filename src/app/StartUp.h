@@ -8,3 +8,8 @@ class Window1;
 struct Platform;
 
 void applicationOpen(Window1 &window, Platform &platform);
+
+// The first part of it: the defaults, the load and check, and the write-back after a failed
+// load. A file that had to be refused and could not be kept aside is not written back (the
+// load has sounded its one alert). Afterwards the record in memory is the one to save.
+void loadPrefsAtStart(Window1 &window, Platform &platform);

@@ -1,0 +1,437 @@
+// The preferences file under hostile conditions: a file that cannot be read, a refused file
+// whose usual spare name is taken or that cannot be kept aside at all, something other than a
+// file in its place, a link made by a dotfile manager, and the leftovers of an interrupted save.
+// The player's record is never written over unless it was kept aside first.
+
+#include "app/PrefsFile.h"
+#include "app/StartUp.h"
+#include "support/WindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The image of a record that passes its check, with the statistics of a player.
+QByteArray playersRecord()
+{
+    WindowFixture f;
+    f.open();
+    f.window->inittheprefs();
+    f.window->ps.programstarts = 41;
+    f.window->ps.totalgames = 41;
+    f.window->ps.totalwins = 30;
+    f.window->ps.totallosses = 11;
+    f.window->ps.setWinphrases(0, QStringLiteral("Splendid!"));
+    return f.window->ps.StringValue();
+}
+
+QByteArray refusedRecord()
+{
+    QByteArray record = playersRecord();
+    record[5] = 5;  // maxguesses 5
+    return record;
+}
+
+ThePrefsStruct recordIn(const QString &path)
+{
+    ThePrefsStruct stored;
+    if (!stored.setStringValue(readFile(path)))
+        QTest::qFail("the file does not hold a whole record", __FILE__, __LINE__);
+    return stored;
+}
+
+// What stands under a name, as far as this game could change it.
+struct Entry {
+    bool exists = false;
+    mode_t mode = 0;
+    dev_t rdev = 0;
+    QString linkTarget;
+    QByteArray bytes;  // of a regular file
+    bool operator==(const Entry &) const = default;
+};
+
+Entry entryAt(const QString &path)
+{
+    Entry e;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return e;
+    e.exists = true;
+    e.mode = info.st_mode;
+    e.rdev = info.st_rdev;
+    if (S_ISLNK(info.st_mode))
+        e.linkTarget = QFile::symLinkTarget(path);
+    if (S_ISREG(info.st_mode))
+        e.bytes = readFile(path);
+    return e;
+}
+
+bool makeFifo(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }
+
+// A character device that behaves like /dev/null, made in the test's own folder so that a save
+// that wrongly replaced it could harm nothing else. Needs root.
+bool makeDevice(const QString &path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+}
+
+bool makeLink(const QString &target, const QString &path) { return QFile::link(target, path); }
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Restores a folder's permissions when the test ends, so that its temporary folder can go.
+struct FolderMode {
+    QString path;
+    ~FolderMode() { ::chmod(QFile::encodeName(path).constData(), 0755); }
+};
+
+} // namespace
+
+class TestPrefsFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Moving a file aside is a rename: it needs no reading, so even a file that cannot be read
+    // keeps its bytes. (Root reads every file, so these run only for other users.)
+    void anUnreadableFileIsMovedAsideBeforeTheDefaultsAreWritten_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("write only (200)") << 0200;
+        QTest::newRow("no permissions (000)") << 0000;
+    }
+    void anUnreadableFileIsMovedAsideBeforeTheDefaultsAreWritten()
+    {
+        if (runningAsRoot())
+            QSKIP("root can read every file");
+        QFETCH(int, mode);
+        WindowFixture f;
+        const QByteArray record = playersRecord();
+        QVERIFY(writeFile(f.prefsPath(), record));
+        QCOMPARE(::chmod(QFile::encodeName(f.prefsPath()).constData(), mode_t(mode)), 0);
+        f.start();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 0);
+        QVERIFY(QFile::setPermissions(f.rejectedPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(readFile(f.rejectedPath()), record);
+        QCOMPARE(recordIn(f.prefsPath()).totalgames, 0);  // a new, readable file with the defaults
+        QCOMPARE(f.window->ps.programstarts, 1);
+    }
+
+    void aRefusedFileIsKeptUnderTheFirstFreeName_data()
+    {
+        QTest::addColumn<QString>("inTheWay");  // what stands at "Quillgrove3Prefs.rejected"
+        QTest::addColumn<QString>("keptAs");
+        QTest::newRow("nothing") << "" << "Quillgrove3Prefs.rejected";
+        QTest::newRow("an older copy is replaced") << "file" << "Quillgrove3Prefs.rejected";
+        QTest::newRow("a folder") << "folder" << "Quillgrove3Prefs.rejected.2";
+        QTest::newRow("a folder, and one at the next name") << "two folders" << "Quillgrove3Prefs.rejected.3";
+        QTest::newRow("a link") << "link" << "Quillgrove3Prefs.rejected.2";
+        QTest::newRow("a pipe") << "pipe" << "Quillgrove3Prefs.rejected.2";
+    }
+    void aRefusedFileIsKeptUnderTheFirstFreeName()
+    {
+        QFETCH(QString, inTheWay);
+        QFETCH(QString, keptAs);
+        WindowFixture f;
+        const QByteArray record = refusedRecord();
+        QVERIFY(writeFile(f.prefsPath(), record));
+        const QString rejected = f.rejectedPath();
+        const QString elsewhere = QDir(f.home.path()).filePath(QStringLiteral("elsewhere"));
+        QVERIFY(writeFile(elsewhere, "not the game's"));
+        if (inTheWay == QLatin1String("file"))
+            QVERIFY(writeFile(rejected, "an older copy"));
+        if (inTheWay.endsWith(QLatin1String("folders")) || inTheWay == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(rejected));
+        if (inTheWay == QLatin1String("two folders"))
+            QVERIFY(QDir().mkpath(rejected + QStringLiteral(".2")));
+        if (inTheWay == QLatin1String("link"))
+            QVERIFY(makeLink(elsewhere, rejected));
+        if (inTheWay == QLatin1String("pipe"))
+            QVERIFY(makeFifo(rejected));
+        const Entry obstacle = entryAt(rejected);
+
+        f.start();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 1);  // the check's
+        QCOMPARE(readFile(QDir(f.platform.preferences).filePath(keptAs)), record);
+        if (keptAs != kRejectedPrefsName)
+            QCOMPARE(entryAt(rejected), obstacle);
+        QCOMPARE(readFile(elsewhere), QByteArray("not the game's"));
+        QCOMPARE(recordIn(f.prefsPath()).totalgames, 0);
+        QCOMPARE(recordIn(f.prefsPath()).maxguesses, 6);
+    }
+
+    // When a refused file cannot be moved aside, nothing in this run writes over it: not the
+    // write-back at start, not a save from a dialog, not the save at Close.
+    void aFileThatCannotBeKeptAsideIsNeverWrittenOver_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("failing the check, every spare name taken") << refusedRecord() << false;
+        QTest::newRow("too short, every spare name taken") << playersRecord().left(6000) << false;
+        QTest::newRow("unreadable, in a folder that cannot be written") << playersRecord() << true;
+    }
+    void aFileThatCannotBeKeptAsideIsNeverWrittenOver()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, readOnlyFolder);
+        if (readOnlyFolder && runningAsRoot())
+            QSKIP("root reads every file and writes in every folder");
+        WindowFixture f;
+        QVERIFY(writeFile(f.prefsPath(), record));
+        FolderMode restore{f.platform.preferences};
+        if (readOnlyFolder) {
+            QCOMPARE(::chmod(QFile::encodeName(f.prefsPath()).constData(), 0200), 0);
+            QCOMPARE(::chmod(QFile::encodeName(f.platform.preferences).constData(), 0500), 0);
+        } else {
+            for (const QString &name : rejectedPrefsNames(kThePrefName))
+                QVERIFY(QDir().mkpath(QDir(f.platform.preferences).filePath(name)));
+        }
+        const Entry before = entryAt(f.prefsPath());
+        f.window->show();
+        f.start();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 1);
+        QVERIFY(prefsFileIsKept(f.platform.ports()));
+        QCOMPARE(entryAt(f.prefsPath()), before);
+        // The game plays on with the defaults, its start counted.
+        QCOMPARE(f.window->ps.maxguesses, 6);
+        QCOMPARE(f.window->ps.programstarts, 1);
+
+        f.window->ps.totalgames = 3;
+        QVERIFY(!savetheprefs(*f.window, f.platform.ports()));
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 2);
+        f.window->close();
+        QCOMPARE(f.log.entries().last(), QStringLiteral("quit 0"));
+        QCOMPARE(entryAt(f.prefsPath()), before);
+        QCOMPARE(filesIn(f.platform.preferences).size(), readOnlyFolder ? 1 : rejectedPrefsNames(kThePrefName).size() + 1);
+    }
+
+    // The save writes only where a regular file or nothing stands once links are followed;
+    // anything else is left as it is, and the load never opens it (a pipe would hang it).
+    void somethingElseInItsPlaceIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("a device") << "device";
+        QTest::newRow("a link to a folder") << "link to folder";
+        QTest::newRow("a link to a pipe") << "link to pipe";
+        QTest::newRow("a link to a device") << "link to device";
+        QTest::newRow("a link to a link to a device") << "link to link to device";
+        QTest::newRow("a link into a missing folder") << "link into missing folder";
+        QTest::newRow("a link to itself") << "link to itself";
+    }
+    void somethingElseInItsPlaceIsLeftAlone()
+    {
+        QFETCH(QString, what);
+        WindowFixture f;
+        const QDir home(f.home.path());
+        QVERIFY(QDir().mkpath(f.platform.preferences));
+        const QString prefs = f.prefsPath();
+        const QString target = home.filePath(QStringLiteral("target"));
+        // Root can make a device of its own; other users cannot write beside /dev/null.
+        QString device = home.filePath(QStringLiteral("device"));
+        if (what.endsWith(QLatin1String("device")) && !makeDevice(device)) {
+            if (what == QLatin1String("device"))
+                QSKIP("only root can make a device");
+            device = QStringLiteral("/dev/null");
+        }
+        if (what == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(prefs));
+        else if (what == QLatin1String("pipe"))
+            QVERIFY(makeFifo(prefs));
+        else if (what == QLatin1String("device"))
+            QVERIFY(QFile::rename(device, prefs));
+        else if (what == QLatin1String("link to folder"))
+            QVERIFY(QDir().mkpath(target) && makeLink(target, prefs));
+        else if (what == QLatin1String("link to pipe"))
+            QVERIFY(makeFifo(target) && makeLink(target, prefs));
+        else if (what == QLatin1String("link to device"))
+            QVERIFY(makeLink(device, prefs));
+        else if (what == QLatin1String("link to link to device"))
+            QVERIFY(makeLink(device, target) && makeLink(target, prefs));
+        else if (what == QLatin1String("link into missing folder"))
+            QVERIFY(makeLink(home.filePath(QStringLiteral("unmounted/target")), prefs));
+        else if (what == QLatin1String("link to itself"))
+            QVERIFY(makeLink(prefs, prefs));
+        const Entry before = entryAt(prefs);
+        const Entry targetBefore = entryAt(target);
+        const Entry deviceBefore = entryAt(device);
+
+        f.window->show();
+        f.start();
+        // The write-back after the failed load beeps, and the start once more.
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 2);
+        QCOMPARE(f.window->ps.maxguesses, 6);
+        QVERIFY(!prefsFileIsKept(f.platform.ports()));
+        f.window->close();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 3);
+        QCOMPARE(f.log.entries().last(), QStringLiteral("quit 0"));
+
+        QCOMPARE(entryAt(prefs), before);
+        QCOMPARE(entryAt(target), targetBefore);
+        QCOMPARE(entryAt(device), deviceBefore);
+        QCOMPARE(filesIn(f.platform.preferences), QStringList{kThePrefName});
+    }
+
+    // Dotfile managers keep the file elsewhere and leave a link in its place: the file it leads
+    // to is replaced whole, and the link stays a link.
+    void aLinkToAFileKeepsWorking_data()
+    {
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<bool>("twoLinks");
+        QTest::newRow("absolute link") << false << false;
+        QTest::newRow("relative link") << true << false;
+        QTest::newRow("a link to a link") << false << true;
+    }
+    void aLinkToAFileKeepsWorking()
+    {
+        QFETCH(bool, relative);
+        QFETCH(bool, twoLinks);
+        WindowFixture f;
+        const QString dotfiles = QDir(f.home.path()).filePath(QStringLiteral("dotfiles"));
+        const QString stored = QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs"));
+        QVERIFY(writeFile(stored, playersRecord()));
+        QVERIFY(QDir().mkpath(f.platform.preferences));
+        QString linkTo = relative ? QStringLiteral("../dotfiles/quillgrove.prefs") : stored;
+        if (twoLinks) {
+            const QString middle = QDir(f.home.path()).filePath(QStringLiteral("middle"));
+            QVERIFY(makeLink(stored, middle));
+            linkTo = middle;
+        }
+        QVERIFY(makeLink(linkTo, f.prefsPath()));
+
+        f.start();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 0);
+        QCOMPARE(f.window->ps.totalgames, 41);
+        QCOMPARE(f.window->ps.programstarts, 42);
+        f.window->ps.totalwins = 31;
+        QVERIFY(savetheprefs(*f.window, f.platform.ports()));
+        QCOMPARE(QFile::symLinkTarget(f.prefsPath()), twoLinks ? QDir(f.home.path()).filePath("middle") : stored);
+        QCOMPARE(readFile(stored), f.window->ps.StringValue());
+        QCOMPARE(recordIn(stored).programstarts, 42);
+        // Nothing is left behind, beside the link or beside the file.
+        QCOMPARE(filesIn(f.platform.preferences), QStringList{kThePrefName});
+        QCOMPARE(filesIn(dotfiles), QStringList{QStringLiteral("quillgrove.prefs")});
+    }
+
+    // A link whose file is missing (the first start with a new dotfile) gets its file made.
+    void aLinkToAMissingFileCreatesIt()
+    {
+        WindowFixture f;
+        const QString dotfiles = QDir(f.home.path()).filePath(QStringLiteral("dotfiles"));
+        const QString stored = QDir(dotfiles).filePath(kThePrefName);
+        QVERIFY(QDir().mkpath(dotfiles));
+        QVERIFY(QDir().mkpath(f.platform.preferences));
+        QVERIFY(makeLink(stored, f.prefsPath()));
+        f.start();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 0);
+        QCOMPARE(QFile::symLinkTarget(f.prefsPath()), stored);
+        QCOMPARE(recordIn(stored).prefsversion, 300);
+    }
+
+    void aRefusedFileBehindALinkIsKeptAsideBesideIt()
+    {
+        WindowFixture f;
+        const QString dotfiles = QDir(f.home.path()).filePath(QStringLiteral("dotfiles"));
+        const QString stored = QDir(dotfiles).filePath(kThePrefName);
+        const QByteArray record = refusedRecord();
+        QVERIFY(writeFile(stored, record));
+        QVERIFY(QDir().mkpath(f.platform.preferences));
+        QVERIFY(makeLink(stored, f.prefsPath()));
+        f.start();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 1);
+        QCOMPARE(readFile(QDir(dotfiles).filePath(kRejectedPrefsName)), record);
+        QCOMPARE(QFile::symLinkTarget(f.prefsPath()), stored);
+        QCOMPARE(recordIn(stored).totalgames, 0);
+        QCOMPARE(recordIn(stored).maxguesses, 6);
+    }
+
+    // A save killed between naming its new file and renaming it over the old one leaves
+    // "Quillgrove3Prefs.XXXXXX" behind; only such leftovers go, nothing that merely looks alike.
+    void staleSavesAreRemovedAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a leftover") << "Quillgrove3Prefs.AbCdEf" << "file" << true;
+        QTest::newRow("a leftover with digits") << "Quillgrove3Prefs.x1Y2z3" << "file" << true;
+        QTest::newRow("the rejected copy") << "Quillgrove3Prefs.rejected" << "file" << false;
+        QTest::newRow("five characters") << "Quillgrove3Prefs.AbCdE" << "file" << false;
+        QTest::newRow("seven characters") << "Quillgrove3Prefs.AbCdEfG" << "file" << false;
+        QTest::newRow("a dash") << "Quillgrove3Prefs.AbC-Ef" << "file" << false;
+        QTest::newRow("an accented letter") << "Quillgrove3Prefs.AbCdÉf" << "file" << false;
+        QTest::newRow("another case") << "quillgrove3prefs.AbCdEf" << "file" << false;
+        QTest::newRow("another file's") << "Quillgrove.AbCdEf" << "file" << false;
+        QTest::newRow("a folder") << "Quillgrove3Prefs.AbCdEf" << "folder" << false;
+        QTest::newRow("a link") << "Quillgrove3Prefs.AbCdEf" << "link" << false;
+        QTest::newRow("a pipe") << "Quillgrove3Prefs.AbCdEf" << "pipe" << false;
+    }
+    void staleSavesAreRemovedAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        WindowFixture f;
+        const QByteArray record = playersRecord();
+        QVERIFY(writeFile(f.prefsPath(), record));
+        const QString path = QDir(f.platform.preferences).filePath(name);
+        const QString elsewhere = QDir(f.home.path()).filePath(QStringLiteral("elsewhere"));
+        QVERIFY(writeFile(elsewhere, record));
+        if (kind == QLatin1String("file"))
+            QVERIFY(writeFile(path, record));
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == QLatin1String("link"))
+            QVERIFY(makeLink(elsewhere, path));
+        else
+            QVERIFY(makeFifo(path));
+        const Entry before = entryAt(path);
+        f.start();
+        QCOMPARE(entryAt(path), removed ? Entry() : before);
+        QCOMPARE(readFile(elsewhere), record);
+        QCOMPARE(readFile(f.prefsPath()), record);  // a good file is read, not written
+        QCOMPARE(f.window->ps.programstarts, 42);
+    }
+
+    void staleSavesBesideALinksFileAreRemovedToo()
+    {
+        WindowFixture f;
+        const QString dotfiles = QDir(f.home.path()).filePath(QStringLiteral("dotfiles"));
+        QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs")), playersRecord()));
+        QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs.QwErTy")), playersRecord()));
+        QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("notes.txt.QwErTy")), "mine"));
+        QVERIFY(writeFile(QDir(f.platform.preferences).filePath(QStringLiteral("Quillgrove3Prefs.AsDfGh")), "x"));
+        QVERIFY(makeLink(QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs")), f.prefsPath()));
+        f.start();
+        QCOMPARE(filesIn(dotfiles), (QStringList{QStringLiteral("notes.txt.QwErTy"), QStringLiteral("quillgrove.prefs")}));
+        QCOMPARE(filesIn(f.platform.preferences), QStringList{kThePrefName});
+        QCOMPARE(f.window->ps.programstarts, 42);
+    }
+};
+
+QTEST_MAIN(TestPrefsFile)
+#include "tst_prefsfile.moc"
