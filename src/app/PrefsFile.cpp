@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QSet>
 
 #include <cerrno>
@@ -87,13 +87,18 @@ Place placeOf(const QString &path)
     return {Place::Other, path};  // a loop of links
 }
 
-// The temporary files of an interrupted atomic save: "<name>.XXXXXX" beside the file, six
-// letters or digits, regular files only.
+// The save writes the new record under "<name>.saving-XXXXXX" beside the file (six letters or
+// digits) and renames it over the file. A save that was killed in between leaves that file
+// behind: only regular files of exactly that form are leftovers, so no file of the player's is
+// ever taken for one.
+const QString kSavingInfix = QStringLiteral(".saving-");
+
 bool isStaleSaveName(const QString &candidate, const QString &fileName)
 {
-    if (candidate.size() != fileName.size() + 7 || !candidate.startsWith(fileName + QLatin1Char('.')))
+    const QString prefix = fileName + kSavingInfix;
+    if (candidate.size() != prefix.size() + 6 || !candidate.startsWith(prefix))
         return false;
-    for (qsizetype i = fileName.size() + 1; i < candidate.size(); ++i) {
+    for (qsizetype i = prefix.size(); i < candidate.size(); ++i) {
         const char16_t c = candidate[i].unicode();
         const bool letterOrDigit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
         if (!letterOrDigit)
@@ -107,7 +112,7 @@ void removeStaleSaves(const QString &path)
     const QFileInfo file(path);
     const QDir folder = file.dir();
     const QString fileName = file.fileName();
-    const QStringList names = folder.entryList({fileName + QStringLiteral(".??????")},
+    const QStringList names = folder.entryList({fileName + kSavingInfix + QStringLiteral("??????")},
                                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         const QString stale = folder.filePath(name);
@@ -197,17 +202,23 @@ bool savetheprefs(Game &game, Platform &platform)
         platform.alert.beep();
         return false;
     }
-    // place.path holds no link, so the new file replaces exactly the file that was there.
-    QSaveFile file(place.path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // place.path holds no link, so the new file replaces exactly the file that was there: the
+    // whole record is written beside it, flushed to the disk, then renamed over it.
+    QTemporaryFile file(place.path + kSavingInfix + QStringLiteral("XXXXXX"));
+    if (!file.open()) {
         platform.alert.beep();
         return false;
     }
+    const QFileInfo old(place.path);
+    file.setPermissions(old.exists() ? old.permissions()
+                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QByteArray image = game.ps.StringValue();
-    if (file.write(image) != image.size())
+    if (file.write(image) != image.size() || !file.flush() || ::fsync(file.handle()) != 0)
         throw IOException("the preferences file could not be written");
-    if (!file.commit())
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(place.path).constData()) != 0)
         throw IOException("the preferences file could not be replaced");
+    file.setAutoRemove(false);  // it is the record now
     return true;
 }
 

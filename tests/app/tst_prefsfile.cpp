@@ -370,25 +370,27 @@ private slots:
         QCOMPARE(recordIn(stored).maxguesses, 6);
     }
 
-    // A save killed between naming its new file and renaming it over the old one leaves
-    // "Quillgrove3Prefs.XXXXXX" behind; only such leftovers go, nothing that merely looks alike.
+    // A save killed between writing its new file and renaming it over the old one leaves
+    // "Quillgrove3Prefs.saving-XXXXXX" behind; only such leftovers go, nothing that merely looks
+    // alike (a player's own copy of six letters included).
     void staleSavesAreRemovedAtStart_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("a leftover") << "Quillgrove3Prefs.AbCdEf" << "file" << true;
-        QTest::newRow("a leftover with digits") << "Quillgrove3Prefs.x1Y2z3" << "file" << true;
+        QTest::newRow("a leftover") << "Quillgrove3Prefs.saving-AbCdEf" << "file" << true;
+        QTest::newRow("a leftover with digits") << "Quillgrove3Prefs.saving-x1Y2z3" << "file" << true;
         QTest::newRow("the rejected copy") << "Quillgrove3Prefs.rejected" << "file" << false;
-        QTest::newRow("five characters") << "Quillgrove3Prefs.AbCdE" << "file" << false;
-        QTest::newRow("seven characters") << "Quillgrove3Prefs.AbCdEfG" << "file" << false;
-        QTest::newRow("a dash") << "Quillgrove3Prefs.AbC-Ef" << "file" << false;
-        QTest::newRow("an accented letter") << "Quillgrove3Prefs.AbCdÉf" << "file" << false;
-        QTest::newRow("another case") << "quillgrove3prefs.AbCdEf" << "file" << false;
-        QTest::newRow("another file's") << "Quillgrove.AbCdEf" << "file" << false;
-        QTest::newRow("a folder") << "Quillgrove3Prefs.AbCdEf" << "folder" << false;
-        QTest::newRow("a link") << "Quillgrove3Prefs.AbCdEf" << "link" << false;
-        QTest::newRow("a pipe") << "Quillgrove3Prefs.AbCdEf" << "pipe" << false;
+        QTest::newRow("a player's copy of six letters") << "Quillgrove3Prefs.backup" << "file" << false;
+        QTest::newRow("five characters") << "Quillgrove3Prefs.saving-AbCdE" << "file" << false;
+        QTest::newRow("seven characters") << "Quillgrove3Prefs.saving-AbCdEfG" << "file" << false;
+        QTest::newRow("a dash") << "Quillgrove3Prefs.saving-AbC-Ef" << "file" << false;
+        QTest::newRow("an accented letter") << "Quillgrove3Prefs.saving-AbCdÉf" << "file" << false;
+        QTest::newRow("another case") << "quillgrove3prefs.saving-AbCdEf" << "file" << false;
+        QTest::newRow("another file's") << "Quillgrove.saving-AbCdEf" << "file" << false;
+        QTest::newRow("a folder") << "Quillgrove3Prefs.saving-AbCdEf" << "folder" << false;
+        QTest::newRow("a link") << "Quillgrove3Prefs.saving-AbCdEf" << "link" << false;
+        QTest::newRow("a pipe") << "Quillgrove3Prefs.saving-AbCdEf" << "pipe" << false;
     }
     void staleSavesAreRemovedAtStart()
     {
@@ -422,12 +424,12 @@ private slots:
         WindowFixture f;
         const QString dotfiles = QDir(f.home.path()).filePath(QStringLiteral("dotfiles"));
         QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs")), playersRecord()));
-        QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs.QwErTy")), playersRecord()));
-        QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("notes.txt.QwErTy")), "mine"));
-        QVERIFY(writeFile(QDir(f.platform.preferences).filePath(QStringLiteral("Quillgrove3Prefs.AsDfGh")), "x"));
+        QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs.saving-QwErTy")), playersRecord()));
+        QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("notes.txt.saving-QwErTy")), "mine"));
+        QVERIFY(writeFile(QDir(f.platform.preferences).filePath(QStringLiteral("Quillgrove3Prefs.saving-AsDfGh")), "x"));
         QVERIFY(makeLink(QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs")), f.prefsPath()));
         f.start();
-        QCOMPARE(filesIn(dotfiles), (QStringList{QStringLiteral("notes.txt.QwErTy"), QStringLiteral("quillgrove.prefs")}));
+        QCOMPARE(filesIn(dotfiles), (QStringList{QStringLiteral("notes.txt.saving-QwErTy"), QStringLiteral("quillgrove.prefs")}));
         QCOMPARE(filesIn(f.platform.preferences), QStringList{kThePrefName});
         QCOMPARE(f.window->ps.programstarts, 42);
     }
