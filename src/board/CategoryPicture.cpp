@@ -90,7 +90,7 @@ void paintCatPictArea(QPainter &painter, QSize size, Game &game)
         const qint64 index = game.ps.builtincatindex;
         QImage picture;
         if (index >= 0 && index < game.BuiltInPictures.size())
-            picture = game.BuiltInPictures[index];
+            picture = game.BuiltInPictures[index].image();
         stretched(picture.isNull() ? assets::orblogo82x82() : picture);
         return;
     }
