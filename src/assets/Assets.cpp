@@ -2,6 +2,7 @@
 
 #include "platform/Ports.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +32,19 @@ struct HelpTextSlot {
     QString permaText;
 };
 
+// The image reader recognises a picture by its content, so the pictures named without an
+// extension (PNG bytes) load like the others.
+QImage decodePicture(QIODevice &device)
+{
+    QImageReader reader(&device);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // Kept in the form the painters draw fastest.
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image;
+}
+
 QImage picture(PictureSlot &slot, const char *fileName)
 {
     if (!slot.pic.isNull())
@@ -39,20 +53,30 @@ QImage picture(PictureSlot &slot, const char *fileName)
     if (folder.isEmpty())
         return {};
     // Opened here by its exact name: handed a path, the image reader would also try the name
-    // with extensions added ("Cactus.png" for "Cactus"). It recognises the picture by its
-    // content, so the pictures named without an extension (PNG bytes) load like the others.
-    const QString path = QDir(folder).filePath(QString::fromLatin1(fileName));
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    // with extensions added ("Cactus.png" for "Cactus").
+    QFile file(QDir(folder).filePath(QString::fromLatin1(fileName)));
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(&file);
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    // Kept in the form the painters draw fastest.
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    slot.pic = image;
+    slot.pic = decodePicture(file);
     return slot.pic;
+}
+
+// The bytes of a picture's file, or nothing when it cannot be read.
+QByteArray pictureBytes(const char *fileName)
+{
+    const QString folder = resourcesFolder();
+    if (folder.isEmpty())
+        return {};
+    QFile file(QDir(folder).filePath(QString::fromLatin1(fileName)));
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    // Read in one piece of the file's own size, so nothing more is held than the bytes.
+    QByteArray bytes(qMax<qint64>(file.size(), 0), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read <= 0)
+        return {};
+    bytes.truncate(read);
+    return bytes;
 }
 
 // A file the sound output can play: a RIFF WAVE file with a PCM or floating-point format
@@ -167,5 +191,49 @@ QG_HELP_TEXTS(QG_DEFINE_HELP_TEXT)
 #undef QG_DEFINE_PICTURE
 #undef QG_DEFINE_SOUND
 #undef QG_DEFINE_HELP_TEXT
+
+LazyPicture::LazyPicture(const QImage &image)
+{
+    if (image.isNull())
+        return;
+    d = std::make_shared<Data>();
+    d->image = image;
+    d->decoded = true;
+}
+
+LazyPicture LazyPicture::read(QImage (*accessor)())
+{
+    const char *fileName = nullptr;
+#define QG_FIND_PICTURE_FILE(name, file) \
+    if (accessor == &name)               \
+        fileName = file;
+    QG_PICTURES(QG_FIND_PICTURE_FILE)
+#undef QG_FIND_PICTURE_FILE
+    LazyPicture lazy;
+    if (!fileName)
+        return lazy;
+    QByteArray bytes = pictureBytes(fileName);
+    if (bytes.isEmpty())
+        return lazy;
+    lazy.d = std::make_shared<Data>();
+    lazy.d->bytes = std::move(bytes);
+    return lazy;
+}
+
+bool LazyPicture::isNull() const { return !d || (d->decoded && d->image.isNull()); }
+
+QImage LazyPicture::image() const
+{
+    if (!d)
+        return {};
+    if (!d->decoded) {
+        QBuffer buffer(&d->bytes);
+        buffer.open(QIODevice::ReadOnly);
+        d->image = decodePicture(buffer);
+        d->decoded = true;
+        d->bytes = QByteArray();  // the decoded picture is kept instead
+    }
+    return d->image;
+}
 
 } // namespace assets

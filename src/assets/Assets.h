@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QString>
+#include <memory>
 
 class FoldersPort;
 
@@ -32,5 +33,32 @@ QG_HELP_TEXTS(QG_DECLARE_HELP_TEXT)
 #undef QG_DECLARE_PICTURE
 #undef QG_DECLARE_SOUND
 #undef QG_DECLARE_HELP_TEXT
+
+// A picture read now and decoded when it is first drawn: until then only the file's bytes are
+// kept. Copies share the bytes and the decoded picture.
+class LazyPicture {
+public:
+    LazyPicture() = default;
+    // A picture already decoded.
+    LazyPicture(const QImage &image);
+
+    // Reads the file of a catalogue picture (one of the accessors above) without decoding it. A
+    // file that cannot be read gives a null picture, which stays null.
+    static LazyPicture read(QImage (*accessor)());
+
+    // Whether there is no picture. A file that was read but does not decode turns null at its
+    // first image().
+    bool isNull() const;
+    // The picture, decoded at the first call; null when there is none.
+    QImage image() const;
+
+private:
+    struct Data {
+        QByteArray bytes;
+        QImage image;
+        bool decoded = false;
+    };
+    std::shared_ptr<Data> d;
+};
 
 } // namespace assets

@@ -4,6 +4,9 @@
 
 #include "game/Game.h"
 
+#include <algorithm>
+#include <deque>
+
 namespace board {
 
 void outlineRect(QPainter &painter, const QRect &rect, const QColor &outline)
@@ -43,10 +46,48 @@ void drawPicture(QPainter &painter, qint64 x, qint64 y, const QImage &picture)
 
 QRect insideOutline(QSize size) { return QRect(1, 1, size.width() - 2, size.height() - 2); }
 
+namespace {
+
+// Pictures stretched over large areas (a big window's gallows scene), kept at the size they were
+// last drawn at: smooth scaling to a million pixels costs a millisecond at every paint, drawing
+// the kept picture a fraction of that. Small areas scale as they paint and keep nothing.
+constexpr qint64 kKeepScaledFrom = 250'000;  // pixels of the target
+constexpr std::size_t kScaledKept = 4;
+
+struct ScaledPicture {
+    qint64 source = 0;  // the picture's cache key
+    QSize size;
+    QImage scaled;
+};
+std::deque<ScaledPicture> g_scaled;  // most recently drawn first
+
+const QImage &scaledPicture(const QImage &picture, QSize size)
+{
+    for (auto it = g_scaled.begin(); it != g_scaled.end(); ++it)
+        if (it->source == picture.cacheKey() && it->size == size) {
+            if (it != g_scaled.begin())
+                std::rotate(g_scaled.begin(), it, std::next(it));
+            return g_scaled.front().scaled;
+        }
+    g_scaled.push_front({picture.cacheKey(), size,
+                         picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
+    if (g_scaled.size() > kScaledKept)
+        g_scaled.pop_back();
+    return g_scaled.front().scaled;
+}
+
+} // namespace
+
 void drawPictureStretched(QPainter &painter, const QRect &target, const QImage &picture)
 {
     if (picture.isNull() || target.width() <= 0 || target.height() <= 0)
         return;
+    const bool plainPainter = painter.transform().isIdentity();
+    if (plainPainter && qint64(target.width()) * target.height() >= kKeepScaledFrom &&
+        picture.size() != target.size()) {
+        painter.drawImage(target.topLeft(), scaledPicture(picture, target.size()));
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture, picture.rect());

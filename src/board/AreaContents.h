@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <functional>
 #include <QPainter>
 #include <QRect>
 #include <QSize>
@@ -73,7 +74,13 @@ struct UserPicture {
 // within a size limit. A file that cannot be opened or decoded gives a null picture. A decoded
 // picture is kept while its file stays unchanged (path, size, modification time).
 UserPicture openUserPicture(const QString &path);
-// Forgets the kept pictures.
+// The same, but a large file is decoded away from the user-interface thread: until it has been,
+// the answer is a null picture with pending set, and whenReady runs on the user-interface thread
+// once it is kept (then openUserPicture answers at once).
+UserPicture openUserPictureInBackground(const QString &path, std::function<void()> whenReady, bool &pending);
+// Starts decoding a large picture that will be wanted soon, in the background.
+void prefetchUserPicture(const QString &path);
+// Forgets the kept pictures and any decode under way.
 void forgetUserPictures();
 
 // The path of a file of the custom word folder ("QuillgroveCustomFolder" in the Documents

@@ -69,28 +69,39 @@ void paintCatPictArea(QPainter &painter, QSize size, Game &game)
     const qint64 h = size.height();
     const bool stretchPhotos = game.ps.stretchphotos == 1;
     const auto stretched = [&](const QImage &picture) { drawPictureStretched(painter, insideOutline(size), picture); };
+    // A player's picture; a large one is decoded in the background, and the area stays empty
+    // until it is ready and paints again.
+    bool pending = false;
+    const auto playerPicture = [&game, &pending](const QString &path) {
+        return openUserPictureInBackground(
+            path, [&game] { game.window().repaintLater(Area::CatPictArea); }, pending);
+    };
 
     switch (game.ps.wordsource) {
     case 0:
-        if (game.EnterPictureFlag && game.TimeToUseEnterPictureFlag &&
-            mydrawpicture(game, openUserPicture(game.EnterPictureFileItem), painter, stretchPhotos, w, h))
-            return;
+        if (game.EnterPictureFlag && game.TimeToUseEnterPictureFlag) {
+            const UserPicture picture = playerPicture(game.EnterPictureFileItem);
+            if (pending || mydrawpicture(game, picture, painter, stretchPhotos, w, h))
+                return;
+        }
         stretched(assets::EnterWordCat());
         return;
     case 1:
         stretched(assets::RandomCat());
         return;
     case 2:
-        if (game.TimeToUsePhotoPictureFlag && !game.PhotoPictureFileItem.isEmpty() &&
-            mydrawpicture(game, openUserPicture(game.PhotoPictureFileItem), painter, stretchPhotos, w, h))
-            return;
+        if (game.TimeToUsePhotoPictureFlag && !game.PhotoPictureFileItem.isEmpty()) {
+            const UserPicture picture = playerPicture(game.PhotoPictureFileItem);
+            if (pending || mydrawpicture(game, picture, painter, stretchPhotos, w, h))
+                return;
+        }
         stretched(assets::PhotoCat());
         return;
     case 3: {
         const qint64 index = game.ps.builtincatindex;
         QImage picture;
         if (index >= 0 && index < game.BuiltInPictures.size())
-            picture = game.BuiltInPictures[index];
+            picture = game.BuiltInPictures[index].image();
         stretched(picture.isNull() ? assets::orblogo82x82() : picture);
         return;
     }
@@ -98,7 +109,9 @@ void paintCatPictArea(QPainter &painter, QSize size, Game &game)
         // Custom pictures are always stretched; without one the custom source's own picture
         // stands centred, without a beep.
         const QString path = customFolderFile(game.platform().folders.documentsFolder(), customPictureName(game));
-        const UserPicture picture = path.isEmpty() ? UserPicture() : openUserPicture(path);
+        const UserPicture picture = path.isEmpty() ? UserPicture() : playerPicture(path);
+        if (pending)
+            return;
         if (!picture.isNull()) {
             stretched(picture.image);
             return;

@@ -5,11 +5,16 @@
 
 #include "board/AreaContents.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QThreadPool>
 #include <deque>
+#include <functional>
+#include <vector>
 
 namespace board {
 
@@ -17,7 +22,7 @@ namespace {
 
 constexpr int kMaxSide = 32767;            // the largest side a picture may declare
 constexpr qint64 kMaxPixels = 64'000'000;  // and the most pixels
-constexpr int kKeptSide = 2048;            // larger pictures are decoded reduced to this side
+constexpr int kKeptSide = 1024;            // larger pictures are decoded reduced to at most this side
 constexpr std::size_t kKeptPictures = 4;   // the entered picture, a photo, two custom pictures
 
 struct KeptPicture {
@@ -43,14 +48,103 @@ UserPicture decode(const QString &path)
     QSize natural = declared;
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         natural.transpose();
-    if (std::max(declared.width(), declared.height()) > kKeptSide)
-        reader.setScaledSize(declared.scaled(kKeptSide, kKeptSide, Qt::KeepAspectRatio));
+    if (std::max(declared.width(), declared.height()) > kKeptSide) {
+        // A JPEG decodes fastest at a half, a quarter or an eighth of its size, with no scaling
+        // afterwards: take the largest of those that fits, or fit the side exactly.
+        QSize reduced = declared.scaled(kKeptSide, kKeptSide, Qt::KeepAspectRatio);
+        for (const int step : {2, 4, 8}) {
+            const QSize part((declared.width() + step - 1) / step, (declared.height() + step - 1) / step);
+            if (std::max(part.width(), part.height()) <= kKeptSide) {
+                reduced = part;
+                break;
+            }
+        }
+        reader.setScaledSize(reduced);
+    }
     UserPicture picture;
     picture.image = reader.read();
     if (picture.image.isNull())
         return {};
     picture.naturalSize = natural;
     return picture;
+}
+
+// The pictures being decoded away from the user-interface thread, by path, with what waits
+// for them.
+struct PendingPicture {
+    qint64 fileSize = -1;
+    QDateTime modified;
+    std::vector<std::function<void()>> whenReady;
+};
+QHash<QString, PendingPicture> g_pending;
+// Counts the forgetting of all pictures: a decode that started before it is not kept.
+quint64 g_generation = 0;
+
+// A file this large takes longer to decode than a player should wait for (a 48-megapixel photo
+// takes a quarter of a second even reduced): it is decoded in the background.
+constexpr qint64 kBackgroundBytes = 2 * 1024 * 1024;
+
+void keep(const KeptPicture &kept)
+{
+    for (auto it = g_kept.begin(); it != g_kept.end(); ++it)
+        if (it->path == kept.path) {
+            g_kept.erase(it);
+            break;
+        }
+    g_kept.push_front(kept);
+    if (g_kept.size() > kKeptPictures)
+        g_kept.pop_back();
+}
+
+// The kept picture of the file when it is unchanged.
+const KeptPicture *findKept(const QString &path, qint64 fileSize, const QDateTime &modified)
+{
+    for (auto it = g_kept.begin(); it != g_kept.end(); ++it) {
+        if (it->path != path)
+            continue;
+        if (it->fileSize != fileSize || it->modified != modified)
+            return nullptr;
+        if (it != g_kept.begin()) {
+            KeptPicture recent = *it;
+            g_kept.erase(it);
+            g_kept.push_front(recent);
+        }
+        return &g_kept.front();
+    }
+    return nullptr;
+}
+
+// Starts decoding the file away from the user-interface thread, unless that is under way.
+void decodeInBackground(const QString &path, qint64 fileSize, const QDateTime &modified,
+                        std::function<void()> whenReady)
+{
+    auto pending = g_pending.find(path);
+    if (pending != g_pending.end() && (pending->fileSize != fileSize || pending->modified != modified))
+        pending = g_pending.end();  // an older version of the file: its result will not be kept
+    if (pending == g_pending.end()) {
+        g_pending.insert(path, PendingPicture{fileSize, modified, {}});
+        const quint64 generation = g_generation;
+        QThreadPool::globalInstance()->start([path, fileSize, modified, generation] {
+            UserPicture picture = decode(path);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [path, fileSize, modified, generation, picture] {
+                    const auto done = g_pending.find(path);
+                    if (done == g_pending.end() || generation != g_generation ||
+                        done->fileSize != fileSize || done->modified != modified)
+                        return;
+                    const std::vector<std::function<void()>> waiting = std::move(done->whenReady);
+                    g_pending.erase(done);
+                    keep({path, fileSize, modified, picture});
+                    for (const auto &ready : waiting)
+                        ready();
+                },
+                Qt::QueuedConnection);
+        });
+        pending = g_pending.find(path);
+    }
+    if (whenReady)
+        pending->whenReady.push_back(std::move(whenReady));
 }
 
 } // namespace
@@ -64,26 +158,48 @@ UserPicture openUserPicture(const QString &path)
         return {};
     const qint64 fileSize = info.size();
     const QDateTime modified = info.lastModified();
-    for (auto it = g_kept.begin(); it != g_kept.end(); ++it) {
-        if (it->path != path)
-            continue;
-        if (it->fileSize == fileSize && it->modified == modified) {
-            KeptPicture kept = *it;
-            g_kept.erase(it);
-            g_kept.push_front(kept);
-            return kept.picture;
-        }
-        g_kept.erase(it);  // the file changed: decode it again
-        break;
-    }
+    if (const KeptPicture *kept = findKept(path, fileSize, modified))
+        return kept->picture;
     KeptPicture kept{path, fileSize, modified, decode(path)};
-    g_kept.push_front(kept);
-    if (g_kept.size() > kKeptPictures)
-        g_kept.pop_back();
+    keep(kept);
     return kept.picture;
 }
 
-void forgetUserPictures() { g_kept.clear(); }
+UserPicture openUserPictureInBackground(const QString &path, std::function<void()> whenReady, bool &pending)
+{
+    pending = false;
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);  // follows links
+    if (!info.isFile())
+        return {};
+    const qint64 fileSize = info.size();
+    const QDateTime modified = info.lastModified();
+    if (const KeptPicture *kept = findKept(path, fileSize, modified))
+        return kept->picture;
+    if (fileSize <= kBackgroundBytes || !QCoreApplication::instance())
+        return openUserPicture(path);
+    pending = true;
+    decodeInBackground(path, fileSize, modified, std::move(whenReady));
+    return {};
+}
+
+void prefetchUserPicture(const QString &path)
+{
+    // A small picture decodes quickly when it is drawn; only a large one is worth starting early.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() <= kBackgroundBytes || !QCoreApplication::instance())
+        return;
+    if (!findKept(path, info.size(), info.lastModified()))
+        decodeInBackground(path, info.size(), info.lastModified(), {});
+}
+
+void forgetUserPictures()
+{
+    g_kept.clear();
+    g_pending.clear();
+    ++g_generation;
+}
 
 QString customFolderFile(const QString &documentsFolder, const QString &fileName)
 {

@@ -3,6 +3,7 @@
 // writes these properties by name; there is no second store of game state.
 
 #include "app/ThePrefsStruct.h"
+#include "assets/Assets.h"
 
 #include <QColor>
 #include <QImage>
@@ -70,7 +71,7 @@ struct GameState {
     QString PhotoPictureFileItem;         // path of the current photo; empty: none
     bool TimeToUsePhotoPictureFlag = false;
     QStringList BuiltInCategories;
-    QList<QImage> BuiltInPictures;
+    QList<assets::LazyPicture> BuiltInPictures;
 
     // The 73 built-in word lists; each entry is "word|information|hint" with missing fields empty.
     QStringList CatAnatomy, CatAnimals, CatArtists, CatAstronauts, CatAstronomy, CatAuthors,

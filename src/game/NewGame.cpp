@@ -1,5 +1,6 @@
 // Starting a game and choosing its word from the current word source.
 
+#include "board/AreaContents.h"
 #include "game/Game.h"
 
 #include "words/PhotoWords.h"
@@ -87,6 +88,9 @@ void Game::getaword()
         thenextinfotext.clear();
         thenexthinttext.clear();
         photoFailed = !iswordok(theword, false);
+        // The photo is shown when the game ends: a large one starts decoding now.
+        if (!photoFailed)
+            board::prefetchUserPicture(PhotoPictureFileItem);
         break;
     }
     case 3:

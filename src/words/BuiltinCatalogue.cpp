@@ -105,9 +105,10 @@ void Game::fillBuiltInCatalogue()
         captions.append(QString::fromUtf8(c.caption));
     BuiltInCategories = captions;
 
-    QList<QImage> pictures;
+    // Read now, decoded when first drawn.
+    QList<assets::LazyPicture> pictures;
     for (const BuiltinCategory &c : kBuiltinCategories)
-        pictures.append(c.picture());
+        pictures.append(assets::LazyPicture::read(c.picture));
     BuiltInPictures = pictures;
 
     NumBuiltinCategories = BuiltInCategories.size();

@@ -3,7 +3,13 @@
 #include "game/Game.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace words {
 
@@ -15,15 +21,28 @@ QStringList listPhotoFolder(const QString &documentsFolder)
 {
     if (documentsFolder.isEmpty())
         return {};
-    const QDir folder(QDir(documentsFolder).filePath(kPhotoFolder));
-    if (!folder.exists())
+    const QByteArray folder = QFile::encodeName(QDir(documentsFolder).filePath(kPhotoFolder));
+    // The directory's own entry types tell files and folders apart; only a link, or an entry
+    // whose type the file system does not give, costs a look at the file itself.
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
         return {};
+    const int dirFd = ::dirfd(dir);
     QStringList names;
-    const QFileInfoList entries = folder.entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries)
-        if (entry.isFile() || entry.isDir())
-            names.append(entry.fileName());
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        bool counts = entry->d_type == DT_REG || entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            counts = ::fstatat(dirFd, name, &info, 0) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+        }
+        if (counts)
+            names.append(QFile::decodeName(name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

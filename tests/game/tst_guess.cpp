@@ -503,7 +503,8 @@ private slots:
 
     void photoWords_data()
     {
-        QTest::addColumn<QStringList>("files");     // in the photo folder; "fifo:" and "broken:" make special items
+        // in the photo folder; "fifo:", "broken:", "dir:", "filelink:" and "dirlink:" make special items
+        QTest::addColumn<QStringList>("files");
         QTest::addColumn<QList<qint64>>("draws");   // scripted draws of the photo pick (0-based)
         QTest::addColumn<QString>("word");          // empty: the photo-folder error
         QTest::addColumn<QString>("photo");         // the chosen item, empty for none
@@ -523,6 +524,10 @@ private slots:
             << QStringList{"fifo:pipe", "broken:gone", "Paris.jpg"} << QList<qint64>{} << QString() << QString();
         QTest::newRow("a folder counts") << QStringList{"dir:Grand Canyon", "Paris.jpg"} << QList<qint64>{0}
                                          << "GRAND CANYON" << "Grand Canyon";
+        QTest::newRow("links to a file and to a folder count")
+            << QStringList{"filelink:Rome", "dirlink:Alps"} << QList<qint64>{1} << "ROME" << "Rome";
+        QTest::newRow("sorted by name, capitals before small letters")
+            << QStringList{"apple.jpg", "Zebra.jpg", "Moose.jpg"} << QList<qint64>{1} << "ZEBRA" << "Zebra.jpg";
     }
     void photoWords()
     {
@@ -541,6 +546,13 @@ private slots:
                 QVERIFY(QFile::link(folder.filePath(QStringLiteral("nowhere")), folder.filePath(item.mid(7))));
             } else if (item.startsWith(QLatin1String("dir:"))) {
                 QVERIFY(folder.mkdir(item.mid(4)));
+            } else if (item.startsWith(QLatin1String("filelink:"))) {
+                QFile target(documents.filePath(QStringLiteral("outside.jpg")));
+                QVERIFY(target.open(QIODevice::WriteOnly));
+                QVERIFY(QFile::link(target.fileName(), folder.filePath(item.mid(9))));
+            } else if (item.startsWith(QLatin1String("dirlink:"))) {
+                QVERIFY(QDir(documents.path()).mkpath(QStringLiteral("outside")));
+                QVERIFY(QFile::link(documents.filePath(QStringLiteral("outside")), folder.filePath(item.mid(8))));
             } else {
                 QFile file(folder.filePath(item));
                 QVERIFY(file.open(QIODevice::WriteOnly));

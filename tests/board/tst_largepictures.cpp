@@ -1,0 +1,194 @@
+// Pictures kept cheaply and drawn late: the category pictures are read at start-up but decoded
+// when first drawn, a large photo is decoded in the background (the window goes on answering),
+// and a picture stretched over a large area is kept scaled without ever showing a stale one.
+
+#include "board/OtherAreasSupport.h"
+
+#include "board/AreaContents.h"
+#include "board/Painters.h"
+#include "words/BuiltinCatalogue.h"
+
+#include <QImageWriter>
+#include <QRandomGenerator>
+
+using namespace testsupport;
+
+namespace {
+
+const QSize kSize(300, 151);
+const QRect kInside(1, 1, 298, 149);
+constexpr QRgb kCategoryColour = 0x3366AA;
+constexpr QRgb kUserColour = 0xE0A030;
+
+void writePicture(const QString &path, QSize size, QRgb colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path, "PNG"));
+}
+
+// A picture of noise, saved so that its file is larger than the background limit (2 MiB),
+// with a solid block of colour in its middle third.
+void writeLargePicture(const QString &path, QRgb colour)
+{
+    QImage image(1400, 1000, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000);
+    for (int y = 333; y < 666; ++y)
+        for (int x = 466; x < 933; ++x)
+            image.setPixel(x, y, colour);
+    QImageWriter writer(path, "png");
+    writer.setCompression(0);
+    QVERIFY(writer.write(image));
+    QVERIFY(QFileInfo(path).size() > 2 * 1024 * 1024);
+}
+
+} // namespace
+
+class TestLargePictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { board::forgetUserPictures(); }
+
+    // A category picture is read when the catalogue is set up: taken away afterwards, it still
+    // draws; missing then, it stays absent for the run even when its file comes back.
+    void categoryPicturesAreReadAtStartUp_data()
+    {
+        QTest::addColumn<bool>("presentAtStartUp");
+        QTest::addColumn<bool>("presentAtDraw");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("read, then removed") << true << false << true;
+        QTest::newRow("read, still there") << true << true << true;
+        QTest::newRow("missing, then put back") << false << true << false;
+    }
+    void categoryPicturesAreReadAtStartUp()
+    {
+        QFETCH(bool, presentAtStartUp);
+        QFETCH(bool, presentAtDraw);
+        QFETCH(bool, drawn);
+        AreaFixture f;
+        const QString path = QDir(f.platform.resources).filePath(QStringLiteral("r2149.png"));
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(kCategoryColour);
+        if (presentAtStartUp)
+            QVERIFY(picture.save(path, "PNG"));
+        f.game.fillBuiltInCatalogue();
+        QFile::remove(path);
+        if (presentAtDraw)
+            QVERIFY(picture.save(path, "PNG"));
+        assets::setFolders(&f.platform);  // the catalogue itself forgets what it kept
+        f.game.ps.wordsource = 3;
+        f.game.ps.builtincatindex = 0;    // Anatomy, r2149.png
+        const QImage painted = render(board::paintCatPictArea, kSize, f.game);
+        QCOMPARE(boundsOf(painted, kCategoryColour, 8), drawn ? kInside : QRect());
+        QCOMPARE(boundsOf(painted, colourOf("orblogo82x82.jpg"), 8).isEmpty(), drawn);
+    }
+
+    // Bytes that are no picture draw the fallback picture, as a missing one does.
+    void unreadableCategoryPictureDrawsTheFallback()
+    {
+        AreaFixture f;
+        QFile file(QDir(f.platform.resources).filePath(QStringLiteral("r2149.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+        file.close();
+        f.game.fillBuiltInCatalogue();
+        QVERIFY(!f.game.BuiltInPictures[0].isNull());  // nothing decoded yet
+        f.game.ps.wordsource = 3;
+        f.game.ps.builtincatindex = 0;
+        const QImage painted = render(board::paintCatPictArea, kSize, f.game);
+        QVERIFY(!boundsOf(painted, colourOf("orblogo82x82.jpg"), 8).isEmpty());
+        QVERIFY(f.game.BuiltInPictures[0].isNull());
+        QVERIFY(f.log.only({"beep"}).isEmpty());
+    }
+
+    // A large photo shown at the end of a game: the area stays empty (no beep) while it decodes
+    // in the background, asks to be painted again when it is ready, and then shows it.
+    void largePhotoIsDecodedInTheBackground()
+    {
+        AreaFixture f;
+        const QString path = f.platform.documents + QStringLiteral("/Everest.png");
+        writeLargePicture(path, kUserColour);
+        f.game.ps.wordsource = 2;
+        f.game.ps.stretchphotos = 1;
+        f.game.PhotoPictureFileItem = path;
+        f.game.TimeToUsePhotoPictureFlag = true;
+
+        const QImage waiting = render(board::paintCatPictArea, kSize, f.game);
+        verifyBoxAndOutline(waiting, f.game.whitecolor.rgb());
+        QVERIFY(boundsOf(waiting, kUserColour, 8).isEmpty());
+        QVERIFY(boundsOf(waiting, colourOf("PhotoCat.png"), 8).isEmpty());
+        QVERIFY(f.log.only({"beep"}).isEmpty());
+
+        QVERIFY(QTest::qWaitFor([&] { return f.log.entries().contains(QStringLiteral("mark CatPictArea")); }, 10000));
+        const QImage shown = render(board::paintCatPictArea, kSize, f.game);
+        const QRect block = boundsOf(shown, kUserColour, 8);
+        QVERIFY(block.isValid());
+        QVERIFY(qAbs(block.center().x() - 150) <= 3 && qAbs(block.center().y() - 75) <= 3);
+    }
+
+    // Decoding started with the game leaves the picture ready for its end; what was under way
+    // when the pictures were forgotten is never kept.
+    void prefetchAndForget()
+    {
+        AreaFixture f;
+        const QString path = f.platform.documents + QStringLiteral("/Nile.png");
+        writeLargePicture(path, kUserColour);
+        bool pending = true;
+
+        board::prefetchUserPicture(path);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !board::openUserPictureInBackground(path, {}, pending).isNull() && !pending; }, 10000));
+
+        board::forgetUserPictures();
+        bool called = false;
+        board::openUserPictureInBackground(path, [&called] { called = true; }, pending);
+        QVERIFY(pending);
+        board::forgetUserPictures();
+        QTest::qWait(1500);
+        QVERIFY(!called);
+        board::openUserPictureInBackground(path, {}, pending);
+        QVERIFY(pending);  // decoded afresh: the forgotten result was not kept
+    }
+
+    // A small photo is decoded at once, as before, and prefetching it does nothing.
+    void smallPhotoIsDecodedAtOnce()
+    {
+        AreaFixture f;
+        const QString path = f.platform.documents + QStringLiteral("/Alps.png");
+        writePicture(path, {200, 100}, kUserColour);
+        bool pending = true;
+        const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
+        QVERIFY(!pending);
+        QCOMPARE(picture.naturalSize, QSize(200, 100));
+    }
+
+    // Stretched over a large area, a picture is kept scaled; another picture, or the same one
+    // changed, never shows the kept one.
+    void stretchedPicturesNeverShowAStaleScaling()
+    {
+        const QSize large(1200, 700);
+        QImage first(100, 50, QImage::Format_RGB32);
+        first.fill(0x204060);
+        QImage second(100, 50, QImage::Format_RGB32);
+        second.fill(0x604020);
+        const auto draw = [&large](const QImage &picture) {
+            QImage target(large, QImage::Format_RGB32);
+            target.fill(Qt::magenta);
+            QPainter painter(&target);
+            board::drawPictureStretched(painter, QRect(QPoint(0, 0), large), picture);
+            painter.end();
+            return target;
+        };
+        QCOMPARE(boundsOf(draw(first), 0x204060, 4), QRect(QPoint(0, 0), large));
+        QCOMPARE(boundsOf(draw(second), 0x604020, 4), QRect(QPoint(0, 0), large));
+        first.fill(0x10A010);  // changed in place
+        QCOMPARE(boundsOf(draw(first), 0x10A010, 4), QRect(QPoint(0, 0), large));
+    }
+};
+
+QTEST_MAIN(TestLargePictures)
+#include "tst_largepictures.moc"
