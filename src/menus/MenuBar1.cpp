@@ -1,6 +1,8 @@
 #include "menus/MenuBar1.h"
 
+#include <QIcon>
 #include <QMenu>
+#include <QVariant>
 
 namespace {
 
@@ -15,14 +17,30 @@ QString menuCaption(const QString &text)
     return caption;
 }
 
+namespace {
+// Where a checked entry keeps the icon it set aside.
+constexpr char kIconAside[] = "qgIconAside";
+} // namespace
+
 void setMenuMark(QAction *entry, bool checked)
 {
     if (checked) {
+        // Styles show the mark of an entry with an icon only as a frame around the icon; the
+        // icon steps aside while the entry is checked, so the mark shows as a mark.
+        if (!entry->icon().isNull()) {
+            entry->setProperty(kIconAside, QVariant::fromValue(entry->icon()));
+            entry->setIcon(QIcon());
+        }
         entry->setCheckable(true);
         entry->setChecked(true);
     } else {
         entry->setChecked(false);
         entry->setCheckable(false);
+        const QVariant aside = entry->property(kIconAside);
+        if (aside.isValid()) {
+            entry->setIcon(aside.value<QIcon>());
+            entry->setProperty(kIconAside, QVariant());
+        }
     }
 }
 
