@@ -111,8 +111,8 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, newGameWithoutQuestion);
         WindowFixture f;
-        addCustomCategories(*f.window, {"My Birds", "Tom & Jerry"});
         startShown(f);
+        addCustomCategories(*f.window, {"My Birds", "Tom & Jerry"});
         Window1 &w = *f.window;
         const bool inProgress = answer != QLatin1String("no game");
         if (inProgress) {
@@ -164,8 +164,8 @@ private slots:
     void aCategoryItemSetsOnlyItsOwnIndex()
     {
         WindowFixture f;
-        addCustomCategories(*f.window, {"My Birds", "Tom & Jerry"});
         startShown(f);
+        addCustomCategories(*f.window, {"My Birds", "Tom & Jerry"});
         Window1 &w = *f.window;
         w.ps.customcatindex = 1;
         builtinItem(w.menus(), 40)->trigger();
@@ -273,8 +273,8 @@ private slots:
         QFETCH(int, expected);
         QFETCH(QString, name);
         WindowFixture f;
-        addCustomCategories(*f.window, {"My Birds"});
         startShown(f);
+        addCustomCategories(*f.window, {"My Birds"});
         Window1 &w = *f.window;
         w.ps.soundon = 1;
         w.ps.wordsource = source;
