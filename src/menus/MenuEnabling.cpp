@@ -131,6 +131,8 @@ void MenuBarWatcher::giveKeyboardBack()
     // Escape; the game takes it back instead.
     if (QApplication::focusWidget() != m_window.menuBar())
         return;
-    QWidget *target = m_lastFocus ? m_lastFocus.data() : static_cast<QWidget *>(m_window.InfoTextArea);
+    QWidget *target = m_lastFocus.data();
+    if (!target || !target->isVisible() || !target->isEnabled())
+        target = m_window.InfoTextArea;  // the board's own keyboard control
     target->setFocus(Qt::OtherFocusReason);
 }
