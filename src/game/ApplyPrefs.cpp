@@ -4,6 +4,7 @@
 #include "assets/Assets.h"
 #include "game/Window1.h"
 #include "menus/MenuBar1.h"
+#include "words/WordMenuMarks.h"
 
 #include <algorithm>
 
@@ -48,17 +49,7 @@ void Window1::postprefs()
     setBoardFrame(QRect(ps.windowleft, ps.windowtop, ps.windowwidth, ps.windowheight));
 }
 
-void Window1::markMaxGuesses(qint64 n)
-{
-    const MenuBar1 &m = menus();
-    const std::array<std::pair<qint64, QAction *>, 5> items = {
-        {{4, m.Guess4Item}, {6, m.Guess6Item}, {8, m.Guess8Item}, {10, m.Guess10Item}, {12, m.Guess12Item}}};
-    for (const auto &item : items)
-        item.second->setChecked(false);
-    for (const auto &item : items)
-        if (item.first == n)
-            item.second->setChecked(true);
-}
+void Window1::markMaxGuesses(qint64 n) { WordMenuMarks(*this).markMaxGuesses(n); }
 
 void Window1::changemaxguesses(qint64 n, bool announce)
 {

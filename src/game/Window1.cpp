@@ -6,6 +6,8 @@
 #include "board/Painters.h"
 #include "dialogs/GameWindows.h"
 #include "menus/MenuBar1.h"
+#include "menus/MenuEnabling.h"
+#include "words/CategoryCommands.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -235,6 +237,10 @@ void Window1::AddMenuHandlers()
             m_menuCommands.value(name)();
         });
     }
+    // The category items carry their own commands; the watcher runs the menu-enabling request
+    // before menus and shortcuts and binds the editing entries.
+    CategoryCommands::connectItems(*this);
+    new MenuBarWatcher(*this);
 }
 
 void Window1::Event_Open() { initializestuff(); }

@@ -115,6 +115,13 @@ public:
     bool _FileResetWindowPosition_Action();
     bool _FileVisitAmazon_Action();
 
+    // --- Menu enabling, check marks and the category items (menus/, words/) ---
+    void Event_EnableMenuItems();
+    void checkthewordmenu();
+    void checkthemaxguessesmenu();
+    bool DoBuilltinCategory(qint64 n);
+    bool DoCustomCategory(qint64 n);
+
     // The dialogs and help windows, one of each at a time (dialogs/GameWindows.h).
     GameWindows &windows() { return *m_windows; }
 

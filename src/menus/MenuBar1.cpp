@@ -1,62 +1,12 @@
 #include "menus/MenuBar1.h"
 
-#include <QApplication>
-#include <QLineEdit>
+#include <QIcon>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+#include <QVariant>
 
 namespace {
 
 QKeySequence ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
-
-enum class EditCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
-
-// The standard editing commands act on the text field that has the keyboard focus; a read-only
-// field only copies and selects.
-template <class TextWidget>
-void editText(TextWidget *text, EditCommand command)
-{
-    const bool editable = !text->isReadOnly();
-    switch (command) {
-    case EditCommand::Undo:
-        if (editable)
-            text->undo();
-        break;
-    case EditCommand::Cut:
-        if (editable)
-            text->cut();
-        break;
-    case EditCommand::Copy: text->copy(); break;
-    case EditCommand::Paste:
-        if (editable)
-            text->paste();
-        break;
-    case EditCommand::Delete:
-        if (editable) {
-            if constexpr (std::is_same_v<TextWidget, QLineEdit>) {
-                text->del();
-            } else {
-                QTextCursor cursor = text->textCursor();
-                cursor.removeSelectedText();
-                text->setTextCursor(cursor);
-            }
-        }
-        break;
-    case EditCommand::SelectAll: text->selectAll(); break;
-    }
-}
-
-void editFocusedText(EditCommand command)
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *line = qobject_cast<QLineEdit *>(focus))
-        editText(line, command);
-    else if (auto *text = qobject_cast<QTextEdit *>(focus))
-        editText(text, command);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
-        editText(plain, command);
-}
 
 } // namespace
 
@@ -65,6 +15,33 @@ QString menuCaption(const QString &text)
     QString caption = text;
     caption.replace(QLatin1Char('&'), QLatin1String("&&"));
     return caption;
+}
+
+namespace {
+// Where a checked entry keeps the icon it set aside.
+constexpr char kIconAside[] = "qgIconAside";
+} // namespace
+
+void setMenuMark(QAction *entry, bool checked)
+{
+    if (checked) {
+        // Styles show the mark of an entry with an icon only as a frame around the icon; the
+        // icon steps aside while the entry is checked, so the mark shows as a mark.
+        if (!entry->icon().isNull()) {
+            entry->setProperty(kIconAside, QVariant::fromValue(entry->icon()));
+            entry->setIcon(QIcon());
+        }
+        entry->setCheckable(true);
+        entry->setChecked(true);
+    } else {
+        entry->setChecked(false);
+        entry->setCheckable(false);
+        const QVariant aside = entry->property(kIconAside);
+        if (aside.isValid()) {
+            entry->setIcon(aside.value<QIcon>());
+            entry->setProperty(kIconAside, QVariant());
+        }
+    }
 }
 
 MenuBar1::MenuBar1(QWidget *parent) : QMenuBar(parent)
@@ -77,7 +54,6 @@ MenuBar1::MenuBar1(QWidget *parent) : QMenuBar(parent)
     Untitled4();
     Untitled5();
     Untitled6();
-    bindStandardEditing();
 }
 
 QAction *MenuBar1::entry(const QString &name) const
@@ -184,9 +160,6 @@ void MenuBar1::Untitled4()
     Guess8Item = addEntry(MaxGuessesMenu, "Guess8Item", QStringLiteral("8 Guesses"), ctrl(Qt::Key_3));
     Guess10Item = addEntry(MaxGuessesMenu, "Guess10Item", QStringLiteral("10 Guesses"), ctrl(Qt::Key_4));
     Guess12Item = addEntry(MaxGuessesMenu, "Guess12Item", QStringLiteral("12 Guesses"), ctrl(Qt::Key_5));
-    // The check mark shows the current maximum.
-    for (QAction *item : {Guess4Item, Guess6Item, Guess8Item, Guess10Item, Guess12Item})
-        item->setCheckable(true);
 }
 
 void MenuBar1::Untitled5()
@@ -225,17 +198,4 @@ void MenuBar1::Untitled6()
     HelpMenu = addNamedMenu("HelpMenu", QStringLiteral("Help"));
     HelpQuillgroveHelp = addEntry(HelpMenu, "HelpQuillgroveHelp", QStringLiteral("Quillgrove Help..."));
     AboutItem = addEntry(HelpMenu, "AboutItem", QStringLiteral("About Quillgrove..."));
-}
-
-void MenuBar1::bindStandardEditing()
-{
-    const auto bind = [this](QAction *item, EditCommand command) {
-        connect(item, &QAction::triggered, this, [command] { editFocusedText(command); });
-    };
-    bind(EditUndo, EditCommand::Undo);
-    bind(EditCut, EditCommand::Cut);
-    bind(EditCopy, EditCommand::Copy);
-    bind(EditPaste, EditCommand::Paste);
-    bind(EditClear, EditCommand::Delete);
-    bind(EditSelectAll, EditCommand::SelectAll);
 }

@@ -111,7 +111,6 @@ private:
     QAction *addEntry(QMenu *menu, const char *name, const QString &caption,
                       const QKeySequence &shortcut = {}, QAction::MenuRole role = QAction::NoRole);
     QAction *addSeparator(QMenu *menu, const char *name);
-    void bindStandardEditing();
 
     QList<QAction *> m_entries;
 };
@@ -119,3 +118,9 @@ private:
 // A caption made from data (a category name, a file name): "&" stands for itself and marks no
 // mnemonic.
 QString menuCaption(const QString &text);
+
+// Sets or clears an entry's check mark. An entry is checkable only while it carries the mark, so
+// no style draws an empty box beside the others, and Qt's own toggle of a chosen entry can only
+// ever take a mark away (the command puts the marks where the game says). An entry's icon is
+// set aside while it carries the mark.
+void setMenuMark(QAction *entry, bool checked);

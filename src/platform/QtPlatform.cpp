@@ -32,8 +32,9 @@ void QtMessages::message(const QString &text)
 
 MessagePort::Answer QtMessages::askYesNoCancel(const QString &question)
 {
+    // Over the window that asks, which takes the keyboard back when the box closes.
     QMessageBox box(QMessageBox::Question, QString(), question,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     switch (box.exec()) {

@@ -169,17 +169,31 @@ private slots:
         QCOMPARE(bar.entry(QStringLiteral("NoSuchItem")), nullptr);
     }
 
+    // An entry is enabled only while a command is bound to its name: every entry of the game
+    // has its command now, so every one is enabled, and no other entry is.
     void onlyEntriesWithACommandAreEnabled()
     {
         WindowFixture f;
         const MenuBar1 &m = f.window->menus();
-        for (QAction *bound : {m.Guess4Item, m.Guess6Item, m.Guess8Item, m.Guess10Item, m.Guess12Item})
-            QVERIFY(bound->isEnabled());
-        // The platform's own: editing and Quit.
-        for (QAction *own : {m.EditUndo, m.EditCut, m.EditCopy, m.EditPaste, m.EditClear, m.EditSelectAll, m.FileQuit})
-            QVERIFY(own->isEnabled());
-        for (QAction *unbound : {m.FileNew, m.UsePhotoItem, m.SpeechSpeakHint})
-            QVERIFY(!unbound->isEnabled());
+        const QStringList commands{
+            "FileVisitAuthorsWebSite", "AboutItem", "AboutMenuItem", "EditPreferences", "HelpQuillgroveHelp",
+            "EnterWordItem", "ResetCumulativeItem", "ResetCurrentItem", "UsePhotoItem", "UseRandomItem", "FileNew",
+            "Guess4Item", "Guess6Item", "Guess8Item", "Guess10Item", "Guess12Item", "SpeechEditWinningPhrases",
+            "SpeechEditLosingPhrases", "SpeechSelectandSpeakNextCategory", "SpeechSelectandSpeakPreviousCategory",
+            "SpeechSpeakCumulativeStatistics", "SpeechSpeakHint", "SpeechSpeakCurrentCategory",
+            "SpeechSpeakCurrentStatistics", "SpeechSpeakGameState", "SpeechSpeakInformationArea",
+            "SpeechSpeakLettersandWords", "SpeechSpeakRemainingGuesses", "WordsMenuHelpItem",
+            "CustomWordsMenuHelpItem", "FileResetWindowPosition", "FileVisitAmazon"};
+        QCOMPARE(commands.size(), 32);
+        // The platform's own: editing (enabled by the focused text field) and Quit.
+        const QList<QAction *> own{m.EditUndo, m.EditCut, m.EditCopy, m.EditPaste, m.EditClear, m.EditSelectAll,
+                                   m.FileQuit};
+        for (QAction *entry : m.fixedEntries()) {
+            if (entry->isSeparator() || own.contains(entry))
+                continue;
+            QVERIFY2(entry->isEnabled() == commands.contains(entry->objectName()), qPrintable(entry->objectName()));
+        }
+        QVERIFY(m.FileQuit->isEnabled());
     }
 
     void maxGuessesShortcutsChooseTheirMaximum_data()

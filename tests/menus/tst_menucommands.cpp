@@ -1,0 +1,379 @@
+// The menu commands that change the game: the game-reset question, the word sources, the
+// category items, the statistics resets, the category steppers, the web pages and Reset Window
+// Position; and the rule that nothing starts a new game while a guess is being resolved.
+
+#include "MenuTestSupport.h"
+
+#include "menus/GameCommands.h"
+#include "support/WindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QUrl>
+
+using namespace menutest;
+
+Q_DECLARE_METATYPE(MessagePort::Answer)
+
+namespace {
+
+const QString kReset = QStringLiteral("ask A game is in progress and will be reset if you continue. OK?");
+
+// A started window whose marks and title show the stored choice: Authors, 6 guesses. The photo
+// folder holds two photos, so Use Photo Words is enabled.
+void startShown(WindowFixture &f)
+{
+    const QDir photos(QDir(f.platform.documents).filePath(QStringLiteral("QuillgrovePhotoFolder")));
+    QDir().mkpath(photos.path());
+    for (const char *name : {"Mount Everest.jpg", "Grand Canyon.jpg"}) {
+        QFile photo(photos.filePath(QLatin1String(name)));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+    }
+    f.start();
+    f.window->Event_EnableMenuItems();
+    f.log.clear();
+}
+
+QAction *entryOf(Window1 &w, const QString &command)
+{
+    MenuBar1 &m = w.menus();
+    if (command == QLatin1String("Birds item"))
+        return builtinItem(m, 11);
+    if (command == QLatin1String("custom item"))
+        return m.CustomWordsMenu->actions().value(3);
+    return m.entry(command);
+}
+
+struct Snapshot {
+    int32_t source, builtin, custom, maximum;
+    qint64 guesses;
+    QString word, title;
+    QStringList marks;
+    quint64 game;
+
+    static Snapshot of(Window1 &w)
+    {
+        return {w.ps.wordsource, w.ps.builtincatindex, w.ps.customcatindex, w.ps.maxguesses, w.guesstogo,
+                w.theword, w.windowTitle(), menutest::marks(w.menus()), w.gameSerial()};
+    }
+};
+
+} // namespace
+
+class TestMenuCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    // {New Game, each word source, a category item, 8 Guesses} × {no game in progress, Yes, No,
+    // Cancel}. The question comes only with a game in progress; No and Cancel change nothing.
+    void theGameResetQuestion_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");  // "no game", "Yes", "No", "Cancel"
+        QTest::addColumn<int>("source");      // afterwards, when the command went on
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QStringList>("marked");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("newGameWithoutQuestion");
+        const QStringList answers{"no game", "Yes", "No", "Cancel"};
+        struct Row {
+            const char *command;
+            int source, maximum;
+            QStringList marked;
+            const char *title;
+            bool newGame;
+        };
+        const QList<Row> rows{
+            {"FileNew", 3, 6, {"category Authors", "Guess6Item"}, "Quillgrove - Category: Authors", true},
+            {"EnterWordItem", 0, 6, {"EnterWordItem", "Guess6Item"}, "Quillgrove - Category: Enter Word", true},
+            {"UseRandomItem", 1, 6, {"UseRandomItem", "Guess6Item"}, "Quillgrove - Category: Use Random Words", true},
+            {"UsePhotoItem", 2, 6, {"UsePhotoItem", "Guess6Item"}, "Quillgrove - Category: Use Photo Words", true},
+            {"Birds item", 3, 6, {"category Birds", "Guess6Item"}, "Quillgrove - Category: Birds", true},
+            {"custom item", 4, 6, {"category Tom && Jerry", "Guess6Item"},
+             "Quillgrove - Custom Category: Tom & Jerry", true},
+            {"Guess8Item", 3, 8, {"category Authors", "Guess8Item"}, "Quillgrove - Category: Authors", false},
+        };
+        for (const Row &r : rows)
+            for (const QString &a : answers)
+                QTest::addRow("%s, %s", r.command, qPrintable(a))
+                    << QString::fromLatin1(r.command) << a << r.source << r.maximum << r.marked
+                    << QString::fromLatin1(r.title) << r.newGame;
+    }
+    void theGameResetQuestion()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        QFETCH(int, source);
+        QFETCH(int, maximum);
+        QFETCH(QStringList, marked);
+        QFETCH(QString, title);
+        QFETCH(bool, newGameWithoutQuestion);
+        WindowFixture f;
+        startShown(f);
+        addCustomCategories(*f.window, {"My Birds", "Tom & Jerry"});
+        Window1 &w = *f.window;
+        const bool inProgress = answer != QLatin1String("no game");
+        if (inProgress) {
+            w.doguess(Game::letterIndexOf(U'Q') + 1);  // a guess of the game on the board
+            w.letters[25] = 1;
+            f.platform.queueAnswer(answer == QLatin1String("Yes")   ? MessagePort::Answer::Yes
+                                   : answer == QLatin1String("No") ? MessagePort::Answer::No
+                                                                   : MessagePort::Answer::Cancel);
+        }
+        w.setGuessTimerEnabled(true);
+        const Snapshot before = Snapshot::of(w);
+        const std::array<qint64, 26> lettersBefore = w.letters;
+        f.log.clear();
+
+        QAction *entry = entryOf(w, command);
+        QVERIFY(entry);
+        entry->trigger();
+
+        QCOMPARE(f.log.only({"ask"}), inProgress ? QStringList{kReset} : QStringList{});
+        const Snapshot after = Snapshot::of(w);
+        if (answer == QLatin1String("No") || answer == QLatin1String("Cancel")) {
+            QCOMPARE(after.source, before.source);
+            QCOMPARE(after.builtin, before.builtin);
+            QCOMPARE(after.custom, before.custom);
+            QCOMPARE(after.maximum, before.maximum);
+            QCOMPARE(after.guesses, before.guesses);
+            QCOMPARE(after.word, before.word);
+            QCOMPARE(after.title, before.title);
+            QCOMPARE(after.marks, before.marks);
+            QCOMPARE(after.game, before.game);
+            QVERIFY(w.letters == lettersBefore);
+        } else {
+            QCOMPARE(after.source, source);
+            QCOMPARE(after.maximum, maximum);
+            QCOMPARE(after.guesses, qint64(maximum));
+            QCOMPARE(after.marks, marked);
+            QCOMPARE(after.title, title);
+            const bool newGame = inProgress || newGameWithoutQuestion;
+            QCOMPARE(after.game, before.game + (newGame ? 1 : 0));
+            if (newGame)
+                QVERIFY(std::all_of(w.letters.begin(), w.letters.end(), [](qint64 l) { return l == 0; }));
+        }
+        QCOMPARE(emptyBoxes(w.menus()), QStringList());
+        // Every command stops the guess timer; the category items find it stopped by the menu.
+        if (!command.endsWith(QLatin1String("item")))
+            QVERIFY(!w.guessTimerEnabled());
+    }
+
+    void aCategoryItemSetsOnlyItsOwnIndex()
+    {
+        WindowFixture f;
+        startShown(f);
+        addCustomCategories(*f.window, {"My Birds", "Tom & Jerry"});
+        Window1 &w = *f.window;
+        w.ps.customcatindex = 1;
+        builtinItem(w.menus(), 40)->trigger();
+        QCOMPARE(w.ps.wordsource, 3);
+        QCOMPARE(w.ps.builtincatindex, 40);
+        QCOMPARE(w.ps.customcatindex, 1);
+        w.menus().CustomWordsMenu->actions().value(2)->trigger();
+        QCOMPARE(w.ps.wordsource, 4);
+        QCOMPARE(w.ps.customcatindex, 0);
+        QCOMPARE(w.ps.builtincatindex, 40);
+    }
+
+    // A custom category item appended after the window bound its commands runs its command too.
+    void aCategoryItemAddedLaterWorks()
+    {
+        WindowFixture f;
+        startShown(f);
+        addCustomCategories(*f.window, {"Knots"});
+        f.window->menus().CustomWordsMenu->actions().last()->trigger();
+        QCOMPARE(f.window->ps.wordsource, 4);
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Quillgrove - Custom Category: Knots"));
+    }
+
+    void statisticsResets_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<MessagePort::Answer>("answer");
+        QTest::addColumn<bool>("inProgress");
+        QTest::addColumn<QList<qint64>>("current");     // wins, losses, streak
+        QTest::addColumn<QList<qint64>>("cumulative");  // games, wins, losses, starts
+        const QList<qint64> current{3, 2, -2}, cumulative{9, 5, 4, 7};
+        const QList<qint64> currentCleared{0, 0, 0}, cumulativeCleared{0, 0, 0, 0};
+        using A = MessagePort::Answer;
+        QTest::newRow("current, Yes") << "ResetCurrentItem" << A::Yes << false << currentCleared << cumulative;
+        QTest::newRow("current, Yes, in a game") << "ResetCurrentItem" << A::Yes << true << currentCleared << cumulative;
+        QTest::newRow("current, No") << "ResetCurrentItem" << A::No << false << current << cumulative;
+        QTest::newRow("current, Cancel") << "ResetCurrentItem" << A::Cancel << true << current << cumulative;
+        QTest::newRow("cumulative, Yes") << "ResetCumulativeItem" << A::Yes << false << current << cumulativeCleared;
+        QTest::newRow("cumulative, Yes, in a game")
+            << "ResetCumulativeItem" << A::Yes << true << current << cumulativeCleared;
+        QTest::newRow("cumulative, No") << "ResetCumulativeItem" << A::No << true << current << cumulative;
+        QTest::newRow("cumulative, Cancel") << "ResetCumulativeItem" << A::Cancel << false << current << cumulative;
+    }
+    void statisticsResets()
+    {
+        QFETCH(QString, command);
+        QFETCH(MessagePort::Answer, answer);
+        QFETCH(bool, inProgress);
+        QFETCH(QList<qint64>, current);
+        QFETCH(QList<qint64>, cumulative);
+        WindowFixture f;
+        startShown(f);
+        Window1 &w = *f.window;
+        w.tempwins = 3;
+        w.templosses = 2;
+        w.tempstreakcount = -2;
+        w.ps.totalgames = 9;
+        w.ps.totalwins = 5;
+        w.ps.totallosses = 4;
+        w.ps.programstarts = 7;
+        if (inProgress)
+            w.letters[2] = 1;
+        const Snapshot before = Snapshot::of(w);
+        w.setGuessTimerEnabled(true);
+        f.platform.queueAnswer(answer);
+        w.menus().entry(command)->trigger();
+
+        const QString question = command == QLatin1String("ResetCurrentItem")
+                                     ? QStringLiteral("ask Reset Current Statistics. Are you sure?")
+                                     : QStringLiteral("ask Reset Cumulative Statistics. Are you sure?");
+        QCOMPARE(f.log.entries(), QStringList{question});
+        QCOMPARE((QList<qint64>{w.tempwins, w.templosses, w.tempstreakcount}), current);
+        QCOMPARE((QList<qint64>{w.ps.totalgames, w.ps.totalwins, w.ps.totallosses, w.ps.programstarts}), cumulative);
+        // The game on the board goes on.
+        QCOMPARE(Snapshot::of(w).game, before.game);
+        QCOMPARE(w.theword, before.word);
+        QCOMPARE(w.isgameinprogress(), inProgress);
+        QVERIFY(!w.guessTimerEnabled());
+    }
+
+    void theCategorySteppers_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("name");
+        const QString next = "SpeechSelectandSpeakNextCategory", previous = "SpeechSelectandSpeakPreviousCategory";
+        QTest::newRow("next") << next << 3 << 5 << 6 << "Baseball Teams";
+        QTest::newRow("next after the last") << next << 3 << 72 << 0 << "Anatomy";
+        QTest::newRow("previous") << previous << 3 << 5 << 4 << "Astronomy";
+        QTest::newRow("previous before the first") << previous << 3 << 0 << 72 << "Women in History";
+        QTest::newRow("next from random words") << next << 1 << 30 << 0 << "Anatomy";
+        QTest::newRow("previous from entered word") << previous << 0 << 30 << 0 << "Anatomy";
+        QTest::newRow("next from a custom category") << next << 4 << 30 << 0 << "Anatomy";
+        QTest::newRow("previous from photo words") << previous << 2 << 30 << 0 << "Anatomy";
+        QTest::newRow("next from beyond the last") << next << 3 << 500 << 0 << "Anatomy";
+        QTest::newRow("previous from beyond the last") << previous << 3 << 500 << 72 << "Women in History";
+    }
+    void theCategorySteppers()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, source);
+        QFETCH(int, index);
+        QFETCH(int, expected);
+        QFETCH(QString, name);
+        WindowFixture f;
+        startShown(f);
+        addCustomCategories(*f.window, {"My Birds"});
+        Window1 &w = *f.window;
+        w.ps.soundon = 1;
+        w.ps.wordsource = source;
+        w.ps.builtincatindex = index;
+        w.letters[0] = 1;  // a game in progress: no question all the same
+        const quint64 game = w.gameSerial();
+        w.setGuessTimerEnabled(true);
+        f.log.clear();
+        w.menus().entry(command)->trigger();
+        QCOMPARE(w.ps.wordsource, 3);
+        QCOMPARE(w.ps.builtincatindex, expected);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quillgrove - Category: ") + name);
+        QCOMPARE(marks(w.menus()), (QStringList{QStringLiteral("category ") + name, "Guess6Item"}));
+        QCOMPARE(w.gameSerial(), game + 1);
+        QCOMPARE(f.log.only({"ask", "speak"}), QStringList{"speak The Category is " + name + "."});
+        QVERIFY(!w.guessTimerEnabled());
+    }
+
+    void theSteppersAreSilentWithSoundOff()
+    {
+        WindowFixture f;
+        startShown(f);
+        f.window->ps.soundon = 0;
+        f.window->menus().SpeechSelectandSpeakNextCategory->trigger();
+        QCOMPARE(f.window->ps.builtincatindex, 6);
+        QCOMPARE(f.log.only({"speak"}), QStringList());
+    }
+
+    void theWebPages()
+    {
+        WindowFixture f;
+        startShown(f);
+        const QUrl site(menus::authorsSite());
+        QVERIFY(site.isValid());
+        QVERIFY(site.scheme() == QLatin1String("https") || site.scheme() == QLatin1String("http"));
+        QVERIFY(site.path().isEmpty());  // the root page
+        f.window->setGuessTimerEnabled(true);
+        f.window->menus().FileVisitAuthorsWebSite->trigger();
+        QVERIFY(!f.window->guessTimerEnabled());
+        f.window->menus().FileVisitAmazon->trigger();
+        QCOMPARE(f.log.entries(), (QStringList{"open " + site.toString(), "open " + site.toString() + "/amazon"}));
+        QCOMPARE(QUrl(menus::amazonPage()).path(), QStringLiteral("/amazon"));
+    }
+
+    void resetWindowPosition()
+    {
+        WindowFixture f;
+        startShown(f);
+        Window1 &w = *f.window;
+        w.show();
+        w.setBoardFrame(QRect(120, 140, 1000, 700));
+        QCOMPARE(w.boardFrame().size(), QSize(1000, 700));
+        w.setGuessTimerEnabled(true);
+        f.log.clear();
+        w.menus().FileResetWindowPosition->trigger();
+        QCOMPARE(w.boardFrame(), QRect(5, 50, 850, 600));
+        QVERIFY(w.guessTimerEnabled());  // the one command that leaves the guess timer alone
+        QCOMPARE(f.log.entries(), QStringList());
+    }
+
+    // While the end of a game is being shown, commands that would start a new game are refused
+    // with a beep and ask nothing; the game ends as it began.
+    void noNewGameWhileAGuessIsResolved_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("New Game") << "FileNew";
+        QTest::newRow("Use Random Words") << "UseRandomItem";
+        QTest::newRow("a category item") << "Birds item";
+        QTest::newRow("next category") << "SpeechSelectandSpeakNextCategory";
+        QTest::newRow("8 Guesses") << "Guess8Item";
+    }
+    void noNewGameWhileAGuessIsResolved()
+    {
+        QFETCH(QString, command);
+        WindowFixture f;
+        startShown(f);
+        Window1 &w = *f.window;
+        w.theword = QStringLiteral("OX");
+        w.wordlength = 2;
+        w.parsewords();
+        w.letters.fill(0);
+        w.letters[Game::letterIndexOf(U'O')] = 1;
+        const quint64 game = w.gameSerial();
+        QStringList during;
+        f.platform.duringWait(1, [&] {
+            f.platform.queueAnswer(MessagePort::Answer::Yes);
+            f.log.clear();
+            entryOf(w, command)->trigger();
+            during = f.log.entries();
+        });
+        w.doguess(Game::letterIndexOf(U'X') + 1);  // wins; the ending waits
+        QCOMPARE(during, QStringList{"beep"});
+        QCOMPARE(w.gameSerial(), game);
+        QCOMPARE(w.ps.wordsource, 3);
+        QCOMPARE(w.ps.builtincatindex, 5);
+        QCOMPARE(w.ps.maxguesses, 6);
+        QVERIFY(w.ClickToContinueFlag);
+    }
+};
+
+QTEST_MAIN(TestMenuCommands)
+#include "tst_menucommands.moc"
