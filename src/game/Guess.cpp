@@ -13,6 +13,7 @@ class ResolvingGuess {
 public:
     explicit ResolvingGuess(bool &flag) : m_flag(flag) { m_flag = true; }
     ~ResolvingGuess() { m_flag = false; }
+    void finish() { m_flag = false; }
     ResolvingGuess(const ResolvingGuess &) = delete;
     ResolvingGuess &operator=(const ResolvingGuess &) = delete;
 
@@ -24,12 +25,14 @@ private:
 
 void Game::doguess(qint64 letterNumber)
 {
-    // A letter arriving while the last guess is still being resolved is not a guess.
-    if (m_resolving)
-        return;
     const qint64 i = letterNumber - 1;
     if (i < 0 || i > 25) {
         m_platform.alert.beep();
+        return;
+    }
+    // A letter that arrives while a guess is still being resolved waits its turn.
+    if (m_resolving) {
+        m_queuedLetters.append({letterNumber, m_gameSerial});
         return;
     }
     if (letters[std::size_t(i)] == 1 || guesstogo < 1) {
@@ -48,6 +51,31 @@ void Game::doguess(qint64 letterNumber)
     m_window.repaintNow(Area::WordArea);
     m_window.repaintLater(Area::LetterArea);
     dotheresult(testguess(i));
+    resolving.finish();
+    guessQueuedLetters();
+}
+
+void Game::guessQueuedLetters()
+{
+    // Only the outermost caller works through the queue, so letters go in the order they came.
+    if (m_guessingQueue)
+        return;
+    m_guessingQueue = true;
+    while (!m_queuedLetters.isEmpty() && !m_resolving) {
+        const QueuedLetter next = m_queuedLetters.takeFirst();
+        const std::size_t i = std::size_t(next.letterNumber - 1);
+        if (next.gameSerial != m_gameSerial || ClickToContinueFlag) {
+            // Its game has ended: the letter belonged to it and guesses nothing in the next.
+            m_platform.alert.beep();
+        } else if (letters[i] == 1) {
+            // Used meanwhile, by the letter queued before it: as a used letter typed or pressed.
+            if (ps.soundon == 1)
+                m_platform.sound.play(assets::Scratch());
+        } else {
+            doguess(next.letterNumber);
+        }
+    }
+    m_guessingQueue = false;
 }
 
 qint64 Game::testguess(qint64 letterIndex)
@@ -183,6 +211,8 @@ void Game::blowaguess()
         return;
     ResolvingGuess resolving(m_resolving);
     dotheresult(testguess(kTimeOutGuess));
+    resolving.finish();
+    guessQueuedLetters();
 }
 
 bool Game::refuseNewGameWhileResolving()
