@@ -8,14 +8,15 @@ namespace {
 
 constexpr qint64 kTimeOutGuess = -100;
 
-// Keeps a guess in the resolving state until the guard goes out of scope.
-class ResolvingGuess {
+// Keeps a flag raised (a guess being resolved, the queue being worked through) until finish()
+// or until the guard goes out of scope, also when a failure escapes.
+class RaisedFlag {
 public:
-    explicit ResolvingGuess(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~ResolvingGuess() { m_flag = false; }
+    explicit RaisedFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~RaisedFlag() { m_flag = false; }
     void finish() { m_flag = false; }
-    ResolvingGuess(const ResolvingGuess &) = delete;
-    ResolvingGuess &operator=(const ResolvingGuess &) = delete;
+    RaisedFlag(const RaisedFlag &) = delete;
+    RaisedFlag &operator=(const RaisedFlag &) = delete;
 
 private:
     bool &m_flag;
@@ -39,7 +40,7 @@ void Game::doguess(qint64 letterNumber)
         m_platform.alert.beep();
         return;
     }
-    ResolvingGuess resolving(m_resolving);
+    RaisedFlag resolving(m_resolving);
     letters[std::size_t(i)] = 1;
     if (ps.timerchoice != 0) {
         SecondsSinceGuess = 0;
@@ -60,7 +61,7 @@ void Game::guessQueuedLetters()
     // Only the outermost caller works through the queue, so letters go in the order they came.
     if (m_guessingQueue)
         return;
-    m_guessingQueue = true;
+    RaisedFlag guessing(m_guessingQueue);
     while (!m_queuedLetters.isEmpty() && !m_resolving) {
         const QueuedLetter next = m_queuedLetters.takeFirst();
         const std::size_t i = std::size_t(next.letterNumber - 1);
@@ -75,7 +76,6 @@ void Game::guessQueuedLetters()
             doguess(next.letterNumber);
         }
     }
-    m_guessingQueue = false;
 }
 
 qint64 Game::testguess(qint64 letterIndex)
@@ -209,7 +209,7 @@ void Game::blowaguess()
 {
     if (m_resolving)
         return;
-    ResolvingGuess resolving(m_resolving);
+    RaisedFlag resolving(m_resolving);
     dotheresult(testguess(kTimeOutGuess));
     resolving.finish();
     guessQueuedLetters();
