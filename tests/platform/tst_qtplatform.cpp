@@ -1,5 +1,6 @@
 // The Qt side of the platform services, on a machine without audio device or speech daemon.
 
+#include "assets/Assets.h"
 #include "assets/Sound.h"
 #include "platform/QtPlatform.h"
 
@@ -52,8 +53,24 @@ private slots:
         const auto players = [] { return qApp->findChildren<QSoundEffect *>(); };
         const qsizetype before = players().size();
 
+        // Through the catalogue, as the game plays them: neither gives a sound to play.
+        class Folder : public FoldersPort {
+        public:
+            QString path;
+            QString preferencesFolder() override { return {}; }
+            QString documentsFolder() override { return {}; }
+            QString resourcesFolder() override { return path; }
+        } folder;
+        folder.path = dir.path();
+        QVERIFY(QFile::copy(broken.fileName(), QDir(dir.path()).filePath(QStringLiteral("gasp.wav"))));
+        assets::setFolders(&folder);
+        QCOMPARE(assets::gasp(), nullptr);  // no sound in the file
+        QCOMPARE(assets::tick(), nullptr);  // no file
+
         QtSound sound;
-        sound.play(nullptr);
+        sound.play(assets::gasp());
+        sound.play(assets::tick());
+        assets::setFolders(nullptr);
         const assets::Sound missing(QStringLiteral("missing"), QDir(dir.path()).filePath(QStringLiteral("no-such.wav")));
         const assets::Sound notASound(QStringLiteral("broken"), broken.fileName());
         for (int i = 0; i < 2; ++i) {  // the second time while the first may still be "playing"
