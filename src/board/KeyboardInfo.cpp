@@ -37,9 +37,8 @@ bool Game::InfoTextArea_KeyDown(const QString &key)
             m_platform.sound.play(assets::Scratch());
         return false;
     }
-    // A letter typed while a guess is being resolved is swallowed and guesses nothing.
-    if (!isResolvingGuess())
-        doguess(k + 1);
+    // A letter typed while a guess is being resolved waits its turn (doguess queues it).
+    doguess(k + 1);
     return true;
 }
 

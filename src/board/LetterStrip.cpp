@@ -88,9 +88,9 @@ void Game::LetterArea_MouseUp(qint64, qint64)
         return;
     if (letters[std::size_t(whichlettericon - 1)] != 0)
         return;
-    // A release while a guess is being resolved, or one whose press belongs to a game that has
-    // since ended, guesses nothing.
-    if (isResolvingGuess() || m_letterPressSerial != m_gameSerial)
+    // A release whose press belongs to a game that has since ended guesses nothing; one that
+    // arrives while a guess is being resolved waits its turn (doguess queues it).
+    if (m_letterPressSerial != m_gameSerial)
         return;
     doguess(whichlettericon);
 }

@@ -51,8 +51,10 @@ public:
     void blowaguess();
 
     // While a guess or a time-out is being resolved (from doguess or blowaguess until
-    // dotheresult returns), letter input is ignored, timer ticks do nothing and nothing may
-    // start a new game: one game counts one result.
+    // dotheresult returns), timer ticks do nothing and nothing may start a new game: one game
+    // counts one result. Letters that arrive meanwhile are queued and guessed in order once it
+    // has been resolved, while the same game goes on; when that game has ended they are
+    // dropped with a beep.
     bool isResolvingGuess() const { return m_resolving; }
     // For the commands that would start a new game: beeps and answers true while a guess is
     // being resolved.
@@ -129,6 +131,15 @@ private:
 
     bool m_resolving = false;
     quint64 m_gameSerial = 0;
+
+    // Letters that arrived while a guess was being resolved, with the game they belong to.
+    struct QueuedLetter {
+        qint64 letterNumber;
+        quint64 gameSerial;
+    };
+    QList<QueuedLetter> m_queuedLetters;
+    bool m_guessingQueue = false;
+    void guessQueuedLetters();
     // The game in which the letter strip's last press armed an icon: its release guesses only
     // in that game.
     quint64 m_letterPressSerial = 0;

@@ -8,13 +8,15 @@ namespace {
 
 constexpr qint64 kTimeOutGuess = -100;
 
-// Keeps a guess in the resolving state until the guard goes out of scope.
-class ResolvingGuess {
+// Keeps a flag raised (a guess being resolved, the queue being worked through) until finish()
+// or until the guard goes out of scope, also when a failure escapes.
+class RaisedFlag {
 public:
-    explicit ResolvingGuess(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~ResolvingGuess() { m_flag = false; }
-    ResolvingGuess(const ResolvingGuess &) = delete;
-    ResolvingGuess &operator=(const ResolvingGuess &) = delete;
+    explicit RaisedFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~RaisedFlag() { m_flag = false; }
+    void finish() { m_flag = false; }
+    RaisedFlag(const RaisedFlag &) = delete;
+    RaisedFlag &operator=(const RaisedFlag &) = delete;
 
 private:
     bool &m_flag;
@@ -24,19 +26,21 @@ private:
 
 void Game::doguess(qint64 letterNumber)
 {
-    // A letter arriving while the last guess is still being resolved is not a guess.
-    if (m_resolving)
-        return;
     const qint64 i = letterNumber - 1;
     if (i < 0 || i > 25) {
         m_platform.alert.beep();
+        return;
+    }
+    // A letter that arrives while a guess is still being resolved waits its turn.
+    if (m_resolving) {
+        m_queuedLetters.append({letterNumber, m_gameSerial});
         return;
     }
     if (letters[std::size_t(i)] == 1 || guesstogo < 1) {
         m_platform.alert.beep();
         return;
     }
-    ResolvingGuess resolving(m_resolving);
+    RaisedFlag resolving(m_resolving);
     letters[std::size_t(i)] = 1;
     if (ps.timerchoice != 0) {
         SecondsSinceGuess = 0;
@@ -48,6 +52,30 @@ void Game::doguess(qint64 letterNumber)
     m_window.repaintNow(Area::WordArea);
     m_window.repaintLater(Area::LetterArea);
     dotheresult(testguess(i));
+    resolving.finish();
+    guessQueuedLetters();
+}
+
+void Game::guessQueuedLetters()
+{
+    // Only the outermost caller works through the queue, so letters go in the order they came.
+    if (m_guessingQueue)
+        return;
+    RaisedFlag guessing(m_guessingQueue);
+    while (!m_queuedLetters.isEmpty() && !m_resolving) {
+        const QueuedLetter next = m_queuedLetters.takeFirst();
+        const std::size_t i = std::size_t(next.letterNumber - 1);
+        if (next.gameSerial != m_gameSerial || ClickToContinueFlag) {
+            // Its game has ended: the letter belonged to it and guesses nothing in the next.
+            m_platform.alert.beep();
+        } else if (letters[i] == 1) {
+            // Used meanwhile, by the letter queued before it: as a used letter typed or pressed.
+            if (ps.soundon == 1)
+                m_platform.sound.play(assets::Scratch());
+        } else {
+            doguess(next.letterNumber);
+        }
+    }
 }
 
 qint64 Game::testguess(qint64 letterIndex)
@@ -181,8 +209,10 @@ void Game::blowaguess()
 {
     if (m_resolving)
         return;
-    ResolvingGuess resolving(m_resolving);
+    RaisedFlag resolving(m_resolving);
     dotheresult(testguess(kTimeOutGuess));
+    resolving.finish();
+    guessQueuedLetters();
 }
 
 bool Game::refuseNewGameWhileResolving()

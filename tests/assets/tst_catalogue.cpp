@@ -2,11 +2,17 @@
 
 #include "assets/Assets.h"
 #include "platform/Ports.h"
+#include "support/AssetTable.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -210,9 +216,18 @@ private slots:
 
         remove(QStringLiteral("gasp.wav"));
         QCOMPARE(assets::gasp(), first);
-        // Playing returns at once, on a machine without audio output too, also while playing.
-        first->play();
-        first->play();
+
+        // Every play of the sound plays the one kept object: however often it is played, at
+        // most one player is made for its file (none while the machine has no audio output).
+        const auto playersOfGasp = [&] {
+            int n = 0;
+            for (const QSoundEffect *player : qApp->findChildren<QSoundEffect *>())
+                n += player->source() == QUrl::fromLocalFile(path(QStringLiteral("gasp.wav"))) ? 1 : 0;
+            return n;
+        };
+        for (int i = 0; i < 3; ++i)
+            assets::gasp()->play();  // returns at once, also while the sound may still be playing
+        QCOMPARE(playersOfGasp(), QMediaDevices::defaultAudioOutput().isNull() ? 0 : 1);
     }
 
     void absentSoundStaysAbsent_data()
@@ -360,34 +375,50 @@ private slots:
         QCOMPARE(assets::qgh_words(), QString());
     }
 
-    // Every accessor reads its own file and nothing else.
+    // Every picture, sound and help text of the game's asset list has its accessor, which reads
+    // its own file and nothing else; the catalogue has no accessor that the list does not name.
     void everyAccessorReadsItsOwnFile()
     {
-        int index = 0;
-#define QG_WRITE_PICTURE(name, file) \
-    write(QStringLiteral(file), pictureBytes(QSize(++index, 3), Qt::gray, QStringLiteral(file).endsWith(QLatin1String(".jpg")) ? "JPG" : "PNG"));
-        QG_PICTURES(QG_WRITE_PICTURE)
-#undef QG_WRITE_PICTURE
-#define QG_WRITE_SOUND(name) write(QStringLiteral(#name ".wav"), wave());
-        QG_SOUNDS(QG_WRITE_SOUND)
-#undef QG_WRITE_SOUND
-#define QG_WRITE_TEXT(name) write(QStringLiteral(#name ".txt"), #name);
-        QG_HELP_TEXTS(QG_WRITE_TEXT)
-#undef QG_WRITE_TEXT
+        const QList<assettable::Picture> &pictures = assettable::pictures();
+        QCOMPARE(pictures.size(), 163);
+        QCOMPARE(assettable::sounds().size(), 46);
+        QCOMPARE(assettable::helpTexts().size(), 10);
 
-        index = 0;
-#define QG_CHECK_PICTURE(name, file) QCOMPARE(assets::name().width(), ++index);
-        QG_PICTURES(QG_CHECK_PICTURE)
-#undef QG_CHECK_PICTURE
-#define QG_CHECK_SOUND(sound)                                                                 \
-    QVERIFY(assets::sound());                                                                 \
-    QCOMPARE(assets::sound()->name(), QStringLiteral(#sound));                                \
-    QCOMPARE(assets::sound()->filePath(), path(QStringLiteral(#sound ".wav")));
-        QG_SOUNDS(QG_CHECK_SOUND)
-#undef QG_CHECK_SOUND
-#define QG_CHECK_TEXT(name) QCOMPARE(assets::name(), QStringLiteral(#name));
-        QG_HELP_TEXTS(QG_CHECK_TEXT)
-#undef QG_CHECK_TEXT
+        QSet<QString> pictureNames, soundNames, textNames;
+        for (int i = 0; i < pictures.size(); ++i) {
+            const assettable::Picture &p = pictures[i];
+            pictureNames << p.name;
+            write(p.file, pictureBytes(QSize(i + 1, 3), Qt::gray, p.file.endsWith(QLatin1String(".jpg")) ? "JPG" : "PNG"));
+        }
+        for (const QString &sound : assettable::sounds()) {
+            soundNames << sound;
+            write(sound + QStringLiteral(".wav"), wave());
+        }
+        for (const QString &text : assettable::helpTexts()) {
+            textNames << text;
+            write(text + QStringLiteral(".txt"), text.toUtf8());
+        }
+        const auto keys = [](const auto &map) { return QSet<QString>(map.keyBegin(), map.keyEnd()); };
+        QCOMPARE(keys(pictureAccessors()), pictureNames);
+        QCOMPARE(keys(soundAccessors()), soundNames);
+        QCOMPARE(keys(textAccessors()), textNames);
+
+        for (int i = 0; i < pictures.size(); ++i) {
+            const PictureAccessor get = pictureAccessors().value(pictures[i].name);
+            QVERIFY2(get, qPrintable(pictures[i].name));
+            QVERIFY2(get().width() == i + 1, qPrintable(pictures[i].name + QStringLiteral(" does not read ") + pictures[i].file));
+        }
+        for (const QString &name : assettable::sounds()) {
+            const SoundAccessor get = soundAccessors().value(name);
+            QVERIFY2(get && get(), qPrintable(name));
+            QCOMPARE(get()->name(), name);
+            QCOMPARE(get()->filePath(), path(name + QStringLiteral(".wav")));
+        }
+        for (const QString &name : assettable::helpTexts()) {
+            const TextAccessor get = textAccessors().value(name);
+            QVERIFY2(get, qPrintable(name));
+            QCOMPARE(get(), name);
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "assets/AssetNames.h"
 #include "platform/QtPlatform.h"
+#include "support/AssetTable.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -27,30 +28,22 @@ QByteArray readAll(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The names of the game's asset list, typed out in tests/support, not the catalogue's own list.
 QStringList pictureFiles()
 {
     QStringList files;
-#define QG_ADD(name, file) files << QStringLiteral(file);
-    QG_PICTURES(QG_ADD)
-#undef QG_ADD
+    for (const assettable::Picture &picture : assettable::pictures())
+        files << picture.file;
     return files;
 }
 
-QStringList soundNames()
-{
-    QStringList names;
-#define QG_ADD(name) names << QStringLiteral(#name);
-    QG_SOUNDS(QG_ADD)
-#undef QG_ADD
-    return names;
-}
+QStringList soundNames() { return assettable::sounds(); }
 
 QStringList helpFiles()
 {
     QStringList files;
-#define QG_ADD(name) files << QStringLiteral(#name ".txt");
-    QG_HELP_TEXTS(QG_ADD)
-#undef QG_ADD
+    for (const QString &text : assettable::helpTexts())
+        files << text + QStringLiteral(".txt");
     return files;
 }
 
@@ -218,7 +211,9 @@ private slots:
         QVERIFY2(QFileInfo(QDir(resources()).filePath(fileName)).size() > 0, qPrintable(fileName + " is empty"));
     }
 
-    // The catalogue's file names: 148 PNG files, these 4 JPEG files and these 11 bare names.
+    // The catalogue's file names: 148 PNG files, these 4 JPEG files and these 11 bare names,
+    // each picture's file named after it; and the catalogue (and so the generator, which walks
+    // the same list) names exactly the pictures, sounds and help texts of the asset list.
     void pictureFileNames()
     {
         const QSet<QString> jpeg{"qg82x82.jpg", "orblogo82x82.jpg", "help120.jpg", "pref120.jpg"};
@@ -226,25 +221,67 @@ private slots:
                                  "Hang5",  "Hang1",     "LetterGrid",   "CustomCat", "BlackLivesMatter"};
         QSet<QString> seenJpeg, seenBare;
         int png = 0;
-#define QG_CHECK(name, file)                                                                  \
-    {                                                                                         \
-        const QString f = QStringLiteral(file);                                               \
-        if (f == QStringLiteral(#name ".png"))                                                \
-            ++png;                                                                            \
-        else if (f == QStringLiteral(#name ".jpg"))                                           \
-            seenJpeg << f;                                                                    \
-        else if (f == QStringLiteral(#name))                                                  \
-            seenBare << f;                                                                    \
-        else                                                                                  \
-            QFAIL(qPrintable(f + QStringLiteral(" is not named after its picture")));         \
-    }
-        QG_PICTURES(QG_CHECK)
-#undef QG_CHECK
+        for (const assettable::Picture &p : assettable::pictures()) {
+            if (p.file == p.name + QStringLiteral(".png"))
+                ++png;
+            else if (p.file == p.name + QStringLiteral(".jpg"))
+                seenJpeg << p.file;
+            else if (p.file == p.name)
+                seenBare << p.file;
+            else
+                QFAIL(qPrintable(p.file + QStringLiteral(" is not named after its picture")));
+        }
         QCOMPARE(png, 148);
         QCOMPARE(seenJpeg, jpeg);
         QCOMPARE(seenBare, bare);
         QCOMPARE(soundNames().size(), 46);
         QCOMPARE(helpFiles().size(), 10);
+
+        QStringList catalogue;
+#define QG_ADD(name, file) catalogue << QStringLiteral(#name " " file);
+        QG_PICTURES(QG_ADD)
+#undef QG_ADD
+        QStringList listed;
+        for (const assettable::Picture &p : assettable::pictures())
+            listed << p.name + QLatin1Char(' ') + p.file;
+        catalogue.sort();
+        listed.sort();
+        QCOMPARE(catalogue, listed);
+        QStringList catalogueSounds;
+#define QG_ADD(name) catalogueSounds << QStringLiteral(#name);
+        QG_SOUNDS(QG_ADD)
+#undef QG_ADD
+        const QStringList sounds = soundNames();
+        QCOMPARE(QSet<QString>(catalogueSounds.begin(), catalogueSounds.end()),
+                 QSet<QString>(sounds.begin(), sounds.end()));
+        QStringList catalogueTexts;
+#define QG_ADD(name) catalogueTexts << QStringLiteral(#name ".txt");
+        QG_HELP_TEXTS(QG_ADD)
+#undef QG_ADD
+        const QStringList texts = helpFiles();
+        QCOMPARE(QSet<QString>(catalogueTexts.begin(), catalogueTexts.end()),
+                 QSet<QString>(texts.begin(), texts.end()));
+    }
+
+    // Nothing in the folder looks like an asset without being one: every picture, sound or
+    // help text file there is one the game asks for.
+    void noStrayAssetFiles()
+    {
+        const QSet<QString> known = [] {
+            const QStringList all = pictureFiles() + helpFiles();
+            QSet<QString> set(all.begin(), all.end());
+            for (const QString &sound : soundNames())
+                set << sound + QStringLiteral(".wav");
+            return set;
+        }();
+        for (const QString &file : QDir(resources()).entryList(QDir::Files)) {
+            const QByteArray head = readAll(file).left(8);
+            const bool looksLikeAsset = file.endsWith(QLatin1String(".png")) || file.endsWith(QLatin1String(".jpg")) ||
+                                        file.endsWith(QLatin1String(".wav")) || file.endsWith(QLatin1String(".txt")) ||
+                                        head.startsWith("\x89PNG") || head.startsWith("\xFF\xD8\xFF");
+            if (looksLikeAsset)
+                QVERIFY2(known.contains(file), qPrintable(file + QStringLiteral(" is not an asset of the game")));
+        }
     }
 
     void picturesDecodeByTheirContent_data()

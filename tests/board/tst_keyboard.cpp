@@ -67,7 +67,8 @@ private slots:
         QCOMPARE(f.log.entries(), expected + expected);  // no beep, no guess
     }
 
-    void letterWhileResolvingIsSwallowed()
+    // A letter typed while a guess is being resolved is taken, and guessed once it has been.
+    void letterWhileResolvingWaitsItsTurn()
     {
         BoardFixture f;
         bool ran = false;
@@ -75,10 +76,11 @@ private slots:
             ran = true;
             QVERIFY(f.game.isResolvingGuess());
             QVERIFY(f.game.InfoTextArea_KeyDown(QStringLiteral("a")));
+            QCOMPARE(f.game.letters[0], qint64(0));
         });
         QVERIFY(f.game.InfoTextArea_KeyDown(QStringLiteral("z")));
         QVERIFY(ran);
-        QCOMPARE(f.game.letters[0], qint64(0));
+        QCOMPARE(f.game.letters[0], qint64(1));
         QCOMPARE(f.game.letters[25], qint64(1));
     }
 

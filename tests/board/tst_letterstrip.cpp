@@ -246,8 +246,9 @@ private slots:
         QVERIFY(f.game.LetterIconFlag);
     }
 
-    // A release that arrives while a guess is being resolved (during its waits) guesses nothing.
-    void releaseWhileResolvingIsIgnored()
+    // A release that arrives while a guess is being resolved (during its waits) guesses its
+    // letter once that guess has been resolved.
+    void releaseWhileResolvingWaitsItsTurn()
     {
         BoardFixture f;
         f.render(board::paintLetterArea, kStrip);
@@ -257,10 +258,11 @@ private slots:
             ran = true;
             QVERIFY(f.game.isResolvingGuess());
             f.game.LetterArea_MouseUp(20, 20);
+            QCOMPARE(f.game.letters[0], qint64(0));
         });
         f.game.doguess(26);  // Z: a miss, with its waits
         QVERIFY(ran);
-        QCOMPARE(f.game.letters[0], qint64(0));
+        QCOMPARE(f.game.letters[0], qint64(1));
         QCOMPARE(f.game.letters[25], qint64(1));
     }
 

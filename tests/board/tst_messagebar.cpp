@@ -3,7 +3,7 @@
 
 #include "board/OtherAreasSupport.h"
 
-#include <QFontMetrics>
+#include <QRegularExpression>
 
 using namespace testsupport;
 
@@ -14,19 +14,58 @@ const QString kNoHint = QStringLiteral("Sorry, there is no hint available at thi
 const QString kContinue = QStringLiteral("Click or type any key to continue...");
 const QString kHint = QStringLiteral("It has four legs and barks");
 
-// The bar as it should look: grey, outlined, the text centred on the baseline 15 in the bar's font.
-QImage expectedBar(QSize size, const QString &text)
+const QRgb kGrey = qRgb(0xCC, 0xCC, 0xCC);
+
+// The ink of a painted bar: the box of the pixels inside its outline that are not its grey.
+QRect inkOf(const QImage &bar)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(0xCC, 0xCC, 0xCC));
-    QPainter painter(&image);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
-    const QFont font = board::messageBarFont();
-    painter.setFont(font);
-    const int width = QFontMetrics(font).horizontalAdvance(text);
-    painter.drawText(QPoint(int((size.width() - width) / 2.0), 15), text);
-    return image;
+    QRect ink;
+    for (int y = 1; y < bar.height() - 1; ++y)
+        for (int x = 1; x < bar.width() - 1; ++x)
+            if (bar.pixel(x, y) != kGrey)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A painted bar, checked by its pixels rather than drawn again: grey inside a black outline;
+// a text in black (grey where its edges blend into the bar), centred, standing on the baseline
+// y = 15 (their lowest row is the one just above it), so that only letters with descenders
+// reach below it.
+void verifyBar(const QImage &bar, const QString &text)
+{
+    verifyBoxAndOutline(bar, kGrey);
+    const QRect ink = inkOf(bar);
+    if (text.isEmpty()) {
+        QVERIFY2(ink.isEmpty(), "an empty message paints nothing");
+        return;
+    }
+    QVERIFY2(!ink.isEmpty(), "no text painted");
+    int darkest = 255;
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+        for (int x = ink.left(); x <= ink.right(); ++x) {
+            const QRgb p = bar.pixel(x, y);
+            QVERIFY2(qAbs(qRed(p) - qGreen(p)) <= 8 && qAbs(qGreen(p) - qBlue(p)) <= 8 && qRed(p) <= 0xCC,
+                     qPrintable(QStringLiteral("pixel %1, %2 is not black on grey").arg(x).arg(y)));
+            darkest = qMin(darkest, qRed(p));
+        }
+    QVERIFY2(darkest < 0x40, "the text is not black");
+
+    const int left = ink.left() - 1;
+    const int right = bar.width() - 2 - ink.right();
+    QVERIFY2(qAbs(left - right) <= 3, qPrintable(QStringLiteral("margins %1 and %2").arg(left).arg(right)));
+    // One line of ordinary letters: a few pixels a character, no wrapping.
+    QVERIFY2(ink.width() >= 3 * text.size() && ink.width() <= 14 * text.size(),
+             qPrintable(QStringLiteral("%1 pixels wide").arg(ink.width())));
+
+    bool onBaseline = false;
+    for (int x = ink.left(); x <= ink.right(); ++x)
+        onBaseline = onBaseline || bar.pixel(x, 14) != kGrey;
+    QVERIFY2(onBaseline, "nothing stands on the baseline");
+    QVERIFY2(ink.top() >= 2 && ink.top() <= 8, qPrintable(QStringLiteral("top %1").arg(ink.top())));
+    if (text.contains(QRegularExpression(QStringLiteral("[gjpqyQ,]"))))
+        QVERIFY2(ink.bottom() >= 16 && ink.bottom() <= 20, qPrintable(QStringLiteral("bottom %1").arg(ink.bottom())));
+    else
+        QVERIFY2(ink.bottom() == 14, qPrintable(QStringLiteral("bottom %1").arg(ink.bottom())));
 }
 } // namespace
 
@@ -82,8 +121,7 @@ private slots:
         QCOMPARE(f.game.hintAvailable(), offered);
 
         const QImage painted = render(board::paintMessageArea, QSize(810, 22), f.game);
-        verifyBoxAndOutline(painted, qRgb(0xCC, 0xCC, 0xCC));
-        QCOMPARE(painted, expectedBar(QSize(810, 22), expected));
+        verifyBar(painted, expected);
     }
 
     // The text sits in the middle of the bar whatever its width, and a wider bar keeps it there.
@@ -116,10 +154,19 @@ private slots:
         f.game.drawhintarea(2);
         const QSize size(300, 22);
         const QImage painted = render(board::paintMessageArea, size, f.game);
-        QCOMPARE(painted, expectedBar(size, f.game.thenexthinttext));
+        verifyBoxAndOutline(painted, kGrey);
         const QRect ink = boundsOf(painted.copy(1, 1, 298, 20), qRgb(0, 0, 0), 120).translated(1, 1);
         QCOMPARE(ink.left(), 1);
         QCOMPARE(ink.right(), 298);
+
+        // What shows is the middle of the whole text, as a bar wide enough to hold it shows it.
+        const QImage whole = render(board::paintMessageArea, QSize(3000, 22), f.game);
+        verifyBar(whole, f.game.thenexthinttext);
+        const int offset = 1500 - 150;  // the middle of the wide bar over the middle of the narrow one
+        bool matches = false;
+        for (int shift = -2; shift <= 2 && !matches; ++shift)
+            matches = painted.copy(1, 1, 298, 20) == whole.copy(1 + offset + shift, 1, 298, 20);
+        QVERIFY2(matches, "the narrow bar does not show the middle of the text");
     }
 
     // Holding the bar shows the hint while the pointer is over it (edges included).

@@ -3,7 +3,7 @@
 #include "board/OtherAreasSupport.h"
 
 #include <QFontInfo>
-#include <QFontMetrics>
+#include <QSet>
 
 using namespace testsupport;
 
@@ -21,6 +21,29 @@ void setRecord(GameState &s, const Record &r)
     s.ps.totalwins = r.totalwins;
     s.ps.totallosses = r.totallosses;
     s.ps.programstarts = r.starts;
+}
+
+// The box of the text's pixels in rows top to bottom, inside the outline: those that are not
+// the box's fill.
+QRect inkOf(const QImage &box, int top, int bottom)
+{
+    const QRgb fill = box.pixel(1, 1);
+    QRect ink;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 1; x < box.width() - 1; ++x)
+            if (box.pixel(x, y) != fill)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+QRgb darkest(const QImage &box, const QRect &area)
+{
+    QRgb dark = qRgb(255, 255, 255);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(box.pixel(x, y)) < qGray(dark))
+                dark = box.pixel(x, y);
+    return dark;
 }
 } // namespace
 Q_DECLARE_METATYPE(Record)
@@ -60,41 +83,95 @@ private slots:
         QCOMPARE(board::statisticsLine1(f.game), line1);
         QCOMPARE(board::statisticsLine2(f.game), line2);
 
-        // Painted on the box's colour at x 5, baselines 27 and 54, in the box's font.
+        // Painted on the box's colour, in black, from x 5, one line on each of the baselines 27
+        // and 54 (their digits and capitals end on the row just above it).
         f.game.ps.scoreareacolorindex = 13;
         const QImage painted = render(board::paintScoreArea, QSize(730, 68), f.game);
         verifyBoxAndOutline(painted, qRgb(0x66, 0x99, 0xCC));
-        QImage expected(730, 68, QImage::Format_RGB32);
-        expected.fill(QColor(0x66, 0x99, 0xCC));
-        QPainter p(&expected);
-        p.setPen(Qt::black);
-        p.drawRect(0, 0, 729, 67);
-        p.setFont(board::statisticsFont());
-        p.drawText(QPoint(5, 27), line1);
-        p.drawText(QPoint(5, 54), line2);
-        p.end();
-        QCOMPARE(painted, expected);
+        const QRect ink1 = inkOf(painted, 1, 34);
+        const QRect ink2 = inkOf(painted, 34, 66);
+        QVERIFY(!ink1.isEmpty() && !ink2.isEmpty());
+        for (const QRect &ink : {ink1, ink2}) {
+            QVERIFY2(ink.left() >= 5 && ink.left() <= 8, qPrintable(QString::number(ink.left())));
+            QVERIFY2(ink.height() >= 10 && ink.height() <= 20, qPrintable(QString::number(ink.height())));
+        }
+        QCOMPARE(ink1.bottom(), 26);
+        QCOMPARE(ink2.bottom(), 53);
+        QVERIFY(closeTo(darkest(painted, ink1), qRgb(0, 0, 0), 40));
+        // A fixed-pitch font: the longer line is the wider one, in proportion (while both fit).
+        if (ink1.right() >= 728 || ink2.right() >= 728)
+            return;
+        const double pitch1 = double(ink1.width()) / line1.size(), pitch2 = double(ink2.width()) / line2.size();
+        QVERIFY2(qAbs(pitch1 - pitch2) < 0.5, qPrintable(QStringLiteral("%1 and %2").arg(pitch1).arg(pitch2)));
     }
 
-    // The numbers of both lines start in the same four columns, which the fixed-pitch font turns
-    // into the same pixel positions; with six-digit numbers both lines fit the design width.
+    // The numbers of both lines start in the same four columns (the labels have equal
+    // lengths), which the fixed-pitch font turns into the same pixel positions: the same change
+    // of digits in a column of either line changes the same pixel columns.
+    void columnsAlign_data()
+    {
+        QTest::addColumn<Record>("line1Changed");
+        QTest::addColumn<Record>("line2Changed");
+        // Games 579 -> 580 and Wins 123 -> 124, on each line.
+        QTest::newRow("games and wins") << Record{124, 456, -11, 579, 123, 456, 10000}
+                                        << Record{123, 456, -11, 580, 124, 456, 10000};
+        // Games 579 -> 580 and Losses 456 -> 457.
+        QTest::newRow("games and losses") << Record{123, 457, -11, 579, 123, 456, 10000}
+                                          << Record{123, 456, -11, 580, 123, 457, 10000};
+        // The streak's first digit under the starts' second: -11 -> -21, 010000 -> 020000.
+        QTest::newRow("streak and starts") << Record{123, 456, -21, 579, 123, 456, 10000}
+                                           << Record{123, 456, -11, 579, 123, 456, 20000};
+    }
     void columnsAlign()
     {
+        QFETCH(Record, line1Changed);
+        QFETCH(Record, line2Changed);
+        const auto paint = [](const Record &r) {
+            AreaFixture f;
+            setRecord(f.game, r);
+            return render(board::paintScoreArea, QSize(730, 68), f.game);
+        };
+        const QImage base = paint(Record{123, 456, -11, 579, 123, 456, 10000});
+        const QImage first = paint(line1Changed);
+        const QImage second = paint(line2Changed);
+        // The pixel columns in which each change shows, and the rows it keeps to.
+        const auto changed = [&base](const QImage &other, int top, int bottom) {
+            QSet<int> columns;
+            for (int y = 0; y < base.height(); ++y)
+                for (int x = 0; x < base.width(); ++x)
+                    if (base.pixel(x, y) != other.pixel(x, y)) {
+                        if (y < top || y > bottom)
+                            return QSet<int>{-1};  // a change outside its line
+                        columns.insert(x);
+                    }
+            return columns;
+        };
+        const QSet<int> columns1 = changed(first, 1, 33);
+        const QSet<int> columns2 = changed(second, 34, 66);
+        QVERIFY(!columns1.isEmpty() && !columns1.contains(-1));
+        QVERIFY(!columns2.contains(-1));
+        QCOMPARE(columns1, columns2);
+
         AreaFixture f;
         setRecord(f.game, Record{123, 456, -7, 579, 123, 456, 88});
         const QString line1 = board::statisticsLine1(f.game);
         const QString line2 = board::statisticsLine2(f.game);
-        const QFont font = board::statisticsFont();
-        QVERIFY(QFontInfo(font).fixedPitch());
-        QCOMPARE(QFontInfo(font).pixelSize(), 20);
-        const QFontMetrics metrics(font);
         for (int column : {7, 22, 38, 54}) {
             // each label ends with its blank where its number (or the streak's sign) starts
             QVERIFY2(line1.at(column - 1) == u' ' && line1.at(column) != u' ', qPrintable(line1));
             QVERIFY2(line2.at(column - 1) == u' ' && line2.at(column).isDigit(), qPrintable(line2));
-            QCOMPARE(metrics.horizontalAdvance(line1.left(column)), metrics.horizontalAdvance(line2.left(column)));
         }
-        QVERIFY2(5 + metrics.horizontalAdvance(line2) <= 729, "the second line fits inside the outline");
+        QVERIFY(QFontInfo(board::statisticsFont()).fixedPitch());
+    }
+
+    // With six-digit numbers both lines fit inside the outline at the design width.
+    void sixDigitsFit()
+    {
+        AreaFixture f;
+        setRecord(f.game, Record{999999, 0, 99, 999999, 999999, 999999, 999999});
+        const QImage painted = render(board::paintScoreArea, QSize(730, 68), f.game);
+        const QRect ink = inkOf(painted, 1, 66);
+        QVERIFY2(ink.right() < 728, qPrintable(QString::number(ink.right())));
     }
 
     // Each click steps the colour, 18 wrapping to 0, repaints at once and then clicks.

@@ -3,7 +3,6 @@
 #include "platform/QtPlatform.h"
 #include "support/GameFixture.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -71,8 +70,29 @@ private slots:
         QCOMPARE(seen.size(), 18);
         QCOMPARE(f.game.getrandomnumber(0, 0), qint64(0));
         QCOMPARE(f.game.getrandomnumber(-3, -3), qint64(-3));
-        const qint64 wide = f.game.getrandomnumber(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-        Q_UNUSED(wide);  // the whole range must not overflow
+
+        // Ranges at the very ends of the 64-bit numbers: both ends come, nothing overflows.
+        constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+        constexpr qint64 highest = std::numeric_limits<qint64>::max();
+        const struct { qint64 low, high; } ends[] = {
+            {highest - 1, highest}, {lowest, lowest + 1}, {-1, 0}, {lowest, lowest}, {highest, highest}};
+        for (const auto &range : ends) {
+            QSet<qint64> both;
+            for (int i = 0; i < 200; ++i) {
+                const qint64 n = f.game.getrandomnumber(range.low, range.high);
+                QVERIFY2(n >= range.low && n <= range.high, qPrintable(QString::number(n)));
+                both.insert(n);
+            }
+            QCOMPARE(both.size(), int(range.high - range.low) + 1);
+        }
+
+        // The whole range: every draw lies in it, and draws fall in all four quarters of it.
+        QSet<int> quarters;
+        for (int i = 0; i < 400; ++i) {
+            const qint64 n = f.game.getrandomnumber(lowest, highest);
+            quarters.insert(n < lowest / 2 ? 0 : n < 0 ? 1 : n <= highest / 2 ? 2 : 3);
+        }
+        QCOMPARE(quarters.size(), 4);
     }
 
     void delayProcessesEventsUntilItsTicksHavePassed()
@@ -107,16 +127,17 @@ private slots:
     void realDelayHandlesPendingEvents()
     {
         QtPlatform qt;
-        FakeWindow window(*new EventLog);
+        EventLog log;
+        FakeWindow window(log);
         Game game(qt.ports(), window);
         bool handled = false;
         QTimer::singleShot(0, [&] { handled = true; });
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 start = qt.ports().events.ticks();
         game.delay(15);
         QVERIFY(handled);
-        QVERIFY2(clock.elapsed() >= 14 * 1000 / 60, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        // Counted on the platform's own tick counter, which is what the wait reads.
+        QVERIFY2(qt.ports().events.ticks() - start >= 15, qPrintable(QString::number(qt.ports().events.ticks() - start)));
+        QCOMPARE(log.entries(), QStringList());
     }
 
     void randomNumberWithoutGeneratorIsAFailure()

@@ -266,15 +266,28 @@ private slots:
         QCOMPARE(f.log.count(QStringLiteral("play showletter")), 6);
     }
 
+    // The current and the cumulative statistics over a run of games: every ended game adds one
+    // to the totals of the record, on top of what earlier games and earlier runs counted.
     void streaks()
     {
         GameFixture f;
+        f.startGame(QStringLiteral("OX"), 4);
+        f.game.ps.totalgames = 40;  // from earlier runs
+        f.game.ps.totalwins = 25;
+        f.game.ps.totallosses = 15;
+        const auto nextGame = [&f] {
+            f.game.theword = QStringLiteral("OX");
+            f.game.wordlength = 2;
+            f.game.parsewords();
+            f.game.letters.fill(0);
+            f.game.guesstogo = 4;
+            f.game.ClickToContinueFlag = false;
+        };
         const struct { bool win; qint64 streak; } results[] = {
-            {true, 1}, {true, 2}, {false, -1}, {false, -2}, {false, -3}, {true, 1},
+            {true, 1}, {true, 2}, {true, 3}, {false, -1}, {false, -2}, {true, 1}, {false, -1},
         };
         qint64 wins = 0, losses = 0;
         for (const auto &r : results) {
-            f.startGame(QStringLiteral("OX"), 4);
             if (r.win) {
                 f.game.doguess(letterNumber('O'));
                 f.game.doguess(letterNumber('X'));
@@ -284,12 +297,16 @@ private slots:
                     f.game.doguess(letterNumber(c));
                 ++losses;
             }
+            QVERIFY(f.game.ClickToContinueFlag);
             QCOMPARE(f.game.tempstreakcount, r.streak);
             QCOMPARE(f.game.tempwins, wins);
             QCOMPARE(f.game.templosses, losses);
-            QCOMPARE(f.game.ps.totalgames, 1);  // each game counted once (the record starts afresh per game here)
-            QCOMPARE(f.game.ps.totalwins, r.win ? 1 : 0);
+            QCOMPARE(f.game.ps.totalgames, 40 + int(wins + losses));
+            QCOMPARE(f.game.ps.totalwins, 25 + int(wins));
+            QCOMPARE(f.game.ps.totallosses, 15 + int(losses));
+            nextGame();
         }
+        QCOMPARE(wins + losses, qint64(std::size(results)));
     }
 
     void timerRunsFromTheFirstAcceptedGuess()
@@ -379,8 +396,8 @@ private slots:
         QCOMPARE(f.log.entries(), QStringList());
     }
 
-    // One game counts one result: input that arrives during the waits of a guess is ignored,
-    // and nothing starts a new game before the ending is over.
+    // One game counts one result: input that arrives during the waits of a guess that ends the
+    // game guesses nothing, and nothing starts a new game before the ending is over.
     void inputDuringTheWaitsCountsNoSecondResult_data()
     {
         QTest::addColumn<bool>("won");
@@ -412,11 +429,153 @@ private slots:
         QVERIFY(injected);
         QCOMPARE(f.game.ps.totalgames, 1);
         QCOMPARE(f.game.tempwins + f.game.templosses, qint64(1));
-        QCOMPARE(f.log.count(QStringLiteral("beep")), 1);  // the refused new game
+        // The refused new game, and the two letters, which belonged to the game that ended.
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 3);
         QCOMPARE(f.game.letters[std::size_t('Q' - 'A')], qint64(0));
         QCOMPARE(f.game.theword, QStringLiteral("CAT"));  // no new game started in the ending
         QVERIFY(f.game.ClickToContinueFlag);
         QVERIFY(!f.game.isResolvingGuess());
+    }
+
+    // Letters typed during the flash of a miss wait their turn and are guessed, in the order
+    // they were typed, as soon as the miss has been resolved.
+    void lettersTypedDuringTheFlashAreGuessedInOrder_data()
+    {
+        QTest::addColumn<QString>("typed");         // typed during the flash of the miss Z
+        QTest::addColumn<QString>("guessed");       // the letters guessed, in order, Z first
+        QTest::addColumn<qint64>("guessesLeft");
+        QTest::addColumn<int>("scratches");
+        QTest::addColumn<bool>("won");
+        QTest::newRow("a hit") << "a" << "ZA" << qint64(5) << 0 << false;
+        QTest::newRow("a miss") << "q" << "ZQ" << qint64(4) << 0 << false;
+        QTest::newRow("two hits, then a miss") << "tcx" << "ZTCX" << qint64(4) << 0 << false;
+        QTest::newRow("the rest of the word") << "TCA" << "ZTCA" << qint64(5) << 0 << true;
+        // The second A is a used letter by its turn: it scratches as a used letter does.
+        QTest::newRow("the same letter twice") << "aa" << "ZA" << qint64(5) << 1 << false;
+        QTest::newRow("a letter already used") << "zt" << "ZT" << qint64(5) << 1 << false;
+    }
+    void lettersTypedDuringTheFlashAreGuessedInOrder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, guessed);
+        QFETCH(qint64, guessesLeft);
+        QFETCH(int, scratches);
+        QFETCH(bool, won);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"), 6);
+        QString order;
+        f.window.onRepaint = [&](Area area) {
+            // Every accepted guess repaints the word display first; the letter it marked is
+            // the one used now and not at the previous repaint.
+            if (area != Area::WordArea || f.game.ClickToContinueFlag)
+                return;
+            for (int k = 0; k < 26; ++k)
+                if (f.game.letters[std::size_t(k)] == 1 && !order.contains(QChar(u'A' + k)))
+                    order += QChar(u'A' + k);
+        };
+        bool injected = false;
+        f.platform.duringWait(3, [&] {
+            injected = true;
+            QVERIFY(f.game.isResolvingGuess());
+            for (const QChar key : typed) {
+                const bool used = f.game.letters[std::size_t(key.toUpper().unicode() - u'A')] == 1;
+                QCOMPARE(f.game.InfoTextArea_KeyDown(QString(key)), !used);
+            }
+            // Nothing is guessed while the miss is still being resolved.
+            QCOMPARE(order, QStringLiteral("Z"));
+            QCOMPARE(f.game.guesstogo, qint64(5));
+        });
+        QVERIFY(f.game.InfoTextArea_KeyDown(QStringLiteral("z")));
+        QVERIFY(injected);
+        QCOMPARE(order, guessed);
+        QCOMPARE(f.game.guesstogo, guessesLeft);
+        QCOMPARE(f.log.count(QStringLiteral("play Scratch")), scratches);
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 0);
+        QCOMPARE(f.game.ClickToContinueFlag, won);
+        QCOMPARE(f.game.tempwins, qint64(won ? 1 : 0));
+        QCOMPARE(f.game.ps.totalgames, won ? 1 : 0);
+        QVERIFY(!f.game.isResolvingGuess());
+    }
+
+    // With sound effects off a used letter in the queue changes nothing and makes no sound.
+    void aUsedLetterInTheQueueIsSilentWithSoundOff()
+    {
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"), 6);
+        f.game.ps.soundon = 0;
+        f.platform.duringWait(3, [&] {
+            f.game.InfoTextArea_KeyDown(QStringLiteral("c"));
+            f.game.InfoTextArea_KeyDown(QStringLiteral("c"));
+        });
+        f.game.doguess(letterNumber('Z'));
+        QCOMPARE(f.log.only({"play", "beep"}), QStringList());
+        QCOMPARE(f.game.letters[std::size_t('C' - 'A')], qint64(1));
+        QCOMPARE(f.game.guesstogo, qint64(5));
+    }
+
+    // A letter typed during the flash of a forfeited guess is guessed once the time-out has
+    // been resolved; the count of the guess timer then starts again from that guess.
+    void aLetterTypedDuringATimeOutIsGuessedAfterIt()
+    {
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"), 6);
+        f.game.ps.timerchoice = 1;
+        f.game.thetimelimit = 5;
+        f.game.doguess(letterNumber('C'));
+        f.game.SecondsSinceGuess = 5;
+        f.platform.duringWait(3, [&] {
+            QVERIFY(f.game.InfoTextArea_KeyDown(QStringLiteral("a")));
+            QCOMPARE(f.game.letters[0], qint64(0));
+        });
+        f.game.MyTimer_Action();  // the sixth second: a forfeit
+        QCOMPARE(f.game.letters[0], qint64(1));
+        QCOMPARE(f.game.guesstogo, qint64(5));  // the forfeit only
+        QCOMPARE(f.game.SecondsSinceGuess, qint64(0));
+        QVERIFY(f.window.guessTimerEnabled());
+        QVERIFY(!f.game.ClickToContinueFlag);
+    }
+
+    // A letter typed while the game ends belongs to that game: it counts no second result, is
+    // dropped with a beep once the ending is over, and the next key starts the next game.
+    void aLetterTypedDuringTheEndingIsDropped_data()
+    {
+        QTest::addColumn<bool>("won");
+        QTest::addColumn<int>("pass");  // which pass of event processing the key arrives in
+        QTest::newRow("during the flash of the losing miss") << false << 3;
+        QTest::newRow("during the reveal after a loss") << false << 15;
+        QTest::newRow("during the word flashes after a loss") << false << 40;
+        QTest::newRow("during the word flashes after a win") << true << 30;
+    }
+    void aLetterTypedDuringTheEndingIsDropped()
+    {
+        QFETCH(bool, won);
+        QFETCH(int, pass);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"), 4);
+        markGuessed(f.game, won ? "CA" : "");
+        f.game.guesstogo = 1;
+        bool injected = false;
+        f.platform.duringWait(pass, [&] {
+            injected = true;
+            QVERIFY(!f.game.ClickToContinueFlag);
+            QVERIFY(f.game.InfoTextArea_KeyDown(QStringLiteral("q")));
+        });
+        f.game.doguess(letterNumber(won ? 'T' : 'Z'));
+        QVERIFY(injected);
+        QCOMPARE(f.game.ps.totalgames, 1);
+        QCOMPARE(f.game.tempwins + f.game.templosses, qint64(1));
+        QCOMPARE(f.game.letters[std::size_t('Q' - 'A')], qint64(0));
+        QCOMPARE(f.game.guesstogo, qint64(won ? 1 : 0));
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 1);
+        // The beep comes after the game has been counted.
+        QVERIFY(f.log.entries().indexOf(QStringLiteral("beep")) > f.log.entries().indexOf(QStringLiteral("repaint ScoreArea")));
+        QVERIFY(f.game.ClickToContinueFlag);
+
+        // Nothing is left waiting: the next key only starts the next game.
+        const quint64 serial = f.game.gameSerial();
+        QVERIFY(f.game.InfoTextArea_KeyDown(QStringLiteral("q")));
+        QCOMPARE(f.game.gameSerial(), serial + 1);
+        QVERIFY(!f.game.isgameinprogress());
     }
 
     void newGameResetsTheGameAndKeepsTheFace_data()
@@ -587,8 +746,17 @@ private slots:
             picks.append(f.game.getrandomphotonumber(3));
         std::sort(picks.begin(), picks.end());
         QCOMPARE(picks, (QList<qint64>{1, 2, 3}));
-        const qint64 fourth = f.game.getrandomphotonumber(3);  // a new cycle
-        QVERIFY(fourth >= 1 && fourth <= 3);
+
+        // Scripted draws (0-based). The fourth call finds all three used and starts a new cycle;
+        // within it a used photo is drawn again until a free one comes.
+        f.platform.queueRandom({2, 2, 0, 0, 0, 1});
+        QCOMPARE(f.game.getrandomphotonumber(3), qint64(3));
+        QCOMPARE(f.game.getrandomphotonumber(3), qint64(1));  // 3 again is refused, then 1
+        QCOMPARE(f.game.getrandomphotonumber(3), qint64(2));  // 1 twice refused, then 2
+        // The next cycle may begin with the photo that ended the last one; it is then used.
+        f.platform.queueRandom({1, 1, 0});
+        QCOMPARE(f.game.getrandomphotonumber(3), qint64(2));
+        QCOMPARE(f.game.getrandomphotonumber(3), qint64(1));
         // A changed item count starts afresh: all four can come.
         QSet<qint64> seen;
         for (int i = 0; i < 4; ++i)

@@ -1,11 +1,25 @@
 // The Qt side of the platform services, on a machine without audio device or speech daemon.
 
+#include "assets/Assets.h"
 #include "assets/Sound.h"
 #include "platform/QtPlatform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QSoundEffect>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
+
+namespace {
+// Run with this argument, the test program only prints the Resources folder it would use.
+constexpr char kTellResourcesFolder[] = "--tell-resources-folder";
+} // namespace
 
 class TestQtPlatform : public QObject {
     Q_OBJECT
@@ -26,24 +40,100 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(speech.idle(), 30000);
     }
 
+    // A missing sound and a file that is no sound play nothing: no player is made for them,
+    // and any that a machine with an audio output makes never plays.
     void absentAndBrokenSoundsPlayNothing()
     {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile broken(QDir(dir.path()).filePath(QStringLiteral("broken.wav")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("RIFF, but no sound in it");
+        broken.close();
+        const auto players = [] { return qApp->findChildren<QSoundEffect *>(); };
+        const qsizetype before = players().size();
+
+        // Through the catalogue, as the game plays them: neither gives a sound to play.
+        class Folder : public FoldersPort {
+        public:
+            QString path;
+            QString preferencesFolder() override { return {}; }
+            QString documentsFolder() override { return {}; }
+            QString resourcesFolder() override { return path; }
+        } folder;
+        folder.path = dir.path();
+        QVERIFY(QFile::copy(broken.fileName(), QDir(dir.path()).filePath(QStringLiteral("gasp.wav"))));
+        assets::setFolders(&folder);
+        QCOMPARE(assets::gasp(), nullptr);  // no sound in the file
+        QCOMPARE(assets::tick(), nullptr);  // no file
+
         QtSound sound;
-        sound.play(nullptr);
-        const assets::Sound missing(QStringLiteral("missing"), QDir::temp().filePath(QStringLiteral("no-such.wav")));
-        sound.play(&missing);
-        sound.play(&missing);  // again while it may still be "playing"
-        QTest::qWait(50);
+        sound.play(assets::gasp());
+        sound.play(assets::tick());
+        assets::setFolders(nullptr);
+        const assets::Sound missing(QStringLiteral("missing"), QDir(dir.path()).filePath(QStringLiteral("no-such.wav")));
+        const assets::Sound notASound(QStringLiteral("broken"), broken.fileName());
+        for (int i = 0; i < 2; ++i) {  // the second time while the first may still be "playing"
+            sound.play(&missing);
+            sound.play(&notASound);
+        }
+        QTest::qWait(100);
+
+        if (QMediaDevices::defaultAudioOutput().isNull()) {
+            QCOMPARE(players().size(), before);
+        } else {
+            QVERIFY(players().size() <= before + 2);  // at most one each, kept for the run
+            for (QSoundEffect *player : players())
+                if (player->source().isLocalFile() && player->source().toLocalFile().startsWith(dir.path()))
+                    QVERIFY(!player->isPlaying() || player->status() == QSoundEffect::Error);
+        }
     }
 
+    // The game looks for "Resources" in the parent of the folder that holds its executable,
+    // wherever that is: a copy of this test program, run from two made-up places, says where
+    // it would look.
+    void resourcesFolderIsTheSiblingOfTheExecutablesFolder_data()
+    {
+        QTest::addColumn<QString>("binFolder");    // where the program lies, under a temporary folder
+        QTest::addColumn<QString>("resources");    // where it must look
+        QTest::newRow("bin") << "Quillgrove/bin" << "Quillgrove/Resources";
+        QTest::newRow("deeper, with a blank") << "Games/Word Games/tests" << "Games/Word Games/Resources";
+    }
     void resourcesFolderIsTheSiblingOfTheExecutablesFolder()
     {
-        QtFolders folders;
-        QDir expected(QCoreApplication::applicationDirPath());
-        expected.cdUp();
-        QCOMPARE(folders.resourcesFolder(), expected.filePath(QStringLiteral("Resources")));
+        QFETCH(QString, binFolder);
+        QFETCH(QString, resources);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QDir top(root.path());
+        QVERIFY(top.mkpath(binFolder));
+        const QString program = top.filePath(binFolder + QStringLiteral("/qgprogram"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        child.start(program, {QString::fromLatin1(kTellResourcesFolder)});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
+                 QDir::cleanPath(root.path() + QLatin1Char('/') + resources));
     }
 };
 
-QTEST_MAIN(TestQtPlatform)
+int main(int argc, char *argv[])
+{
+    if (argc == 2 && qstrcmp(argv[1], kTellResourcesFolder) == 0) {
+        QCoreApplication app(argc, argv);
+        QTextStream(stdout) << QtFolders().resourcesFolder() << Qt::endl;
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TestQtPlatform test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_qtplatform.moc"

@@ -186,6 +186,19 @@ private slots:
         QCOMPARE(f.window->ps.wordsource, 3);
         QCOMPARE(f.window->ps.builtincatindex, 5);
         QCOMPARE(f.window->ps.customcatindex, 7);
+        // The first game's word, information and hint come from an entry of "Authors".
+        QCOMPARE(f.window->BuiltInCategories.at(5), QStringLiteral("Authors"));
+        QVERIFY(f.window->BuiltWords == &f.window->CatAuthors);
+        QVERIFY(!f.window->theword.isEmpty());
+        const auto fromAuthors = [&] {
+            for (const QString &entry : f.window->CatAuthors)
+                if (toCapitals(entry.section(QLatin1Char('|'), 0, 0)) == f.window->theword &&
+                    entry.section(QLatin1Char('|'), 1, 1) == f.window->thenextinfotext &&
+                    entry.section(QLatin1Char('|'), 2, 2) == f.window->thenexthinttext)
+                    return true;
+            return false;
+        };
+        QVERIFY2(fromAuthors(), qPrintable(f.window->theword));
     }
 
     void theGameStateIsSpokenOnlyWhenBothAreOn_data()

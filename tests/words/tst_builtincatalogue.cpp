@@ -2,6 +2,7 @@
 // non-repeating pick of its words.
 
 #include "support/GameFixture.h"
+#include "support/TestResources.h"
 #include "words/BuiltinCatalogue.h"
 
 #include <QRegularExpression>
@@ -138,6 +139,14 @@ private slots:
         QCOMPARE(f.game.BuiltInCategories.at(r.index), QString::fromUtf8(r.caption));
         QCOMPARE(QString::fromUtf8(words::kBuiltinCategories[r.index].caption), QString::fromUtf8(r.caption));
 
+        // The category's picture: the file of its name, ".png" but for the one without extension.
+        const QString pictureFile =
+            QString::fromUtf8(r.picture) + (qstrcmp(r.picture, "BlackLivesMatter") == 0 ? "" : ".png");
+        QCOMPARE(f.game.BuiltInPictures.size(), qsizetype(73));
+        const QImage picture = f.game.BuiltInPictures.at(r.index);
+        QVERIFY2(!picture.isNull(), qPrintable(pictureFile));
+        QCOMPARE(picture.pixelColor(1, 1), testresources::pictureColour(pictureFile));
+
         const QStringList &list = f.game.*words::kBuiltinCategories[r.index].list;
         QCOMPARE(int(list.size()), r.entries);
         const QRegularExpression wordShape(QStringLiteral("^[A-Za-z]+( [A-Za-z]+)*$"));
@@ -253,8 +262,19 @@ private slots:
         }
         QCOMPARE(seen.size(), 12);  // each Planets entry once
         QVERIFY(f.game.BuiltWords == &f.game.CatPlanets);
-        // The thirteenth starts a new cycle and may bring any entry, the twelfth's included.
-        QCOMPARE(f.game.getrandomcatword(52, 12) >= 0, true);
+
+        // Twelve calls give each position once; the thirteenth sets the marks free, so it may
+        // give the twelfth's position, which is then used in the new cycle.
+        QList<qint64> positions12;
+        for (int n = 0; n < 12; ++n)
+            positions12.append(f.game.getrandomcatword(52, 12));
+        QCOMPARE(QSet<qint64>(positions12.begin(), positions12.end()).size(), 12);
+        const qint64 twelfth = positions12.last();
+        const qint64 other = (twelfth + 1) % 12;
+        f.platform.queueRandom({twelfth});
+        QCOMPARE(f.game.getrandomcatword(52, 12), twelfth);
+        f.platform.queueRandom({twelfth, other});
+        QCOMPARE(f.game.getrandomcatword(52, 12), other);
 
         // A big list: every position once in 237 draws.
         QSet<qint64> positions;
