@@ -143,7 +143,7 @@ private slots:
         const QString pictureFile =
             QString::fromUtf8(r.picture) + (qstrcmp(r.picture, "BlackLivesMatter") == 0 ? "" : ".png");
         QCOMPARE(f.game.BuiltInPictures.size(), qsizetype(73));
-        const QImage picture = f.game.BuiltInPictures.at(r.index);
+        const QImage picture = f.game.BuiltInPictures.at(r.index).image();
         QVERIFY2(!picture.isNull(), qPrintable(pictureFile));
         QCOMPARE(picture.pixelColor(1, 1), testresources::pictureColour(pictureFile));
 
