@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QFocusEvent>
 #include <QPalette>
 #include <QScrollBar>
 
@@ -55,9 +56,34 @@ HelpTextArea::HelpTextArea(const QRect &geometry, QWidget *parent) : QPlainTextE
         colours.setColor(group, QPalette::Base, Qt::white);
         colours.setColor(group, QPalette::Text, Qt::black);
     }
-    // Without the focus the selection is drawn in the text's own colours, that is not at all.
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    m_highlight = colours.color(QPalette::Active, QPalette::Highlight);
+    m_highlightedText = colours.color(QPalette::Active, QPalette::HighlightedText);
+    setPalette(colours);
+    showSelection(false);
+}
+
+void HelpTextArea::focusInEvent(QFocusEvent *event)
+{
+    showSelection(true);
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void HelpTextArea::focusOutEvent(QFocusEvent *event)
+{
+    // A context menu of the text area keeps its selection in view.
+    if (event->reason() != Qt::PopupFocusReason)
+        showSelection(false);
+    QPlainTextEdit::focusOutEvent(event);
+}
+
+// Without the focus the selection is drawn in the text's own colours, that is not at all.
+void HelpTextArea::showSelection(bool shown)
+{
+    QPalette colours = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Highlight, shown ? m_highlight : QColor(Qt::white));
+        colours.setColor(group, QPalette::HighlightedText, shown ? m_highlightedText : QColor(Qt::black));
+    }
     setPalette(colours);
 }
 

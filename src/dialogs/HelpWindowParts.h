@@ -49,6 +49,16 @@ public:
     // Replaces the whole text and shows it from its first line.
     void showText(const QString &text);
     void scrollToFirstLine();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // Shows the selection in the style's highlight, or not at all.
+    void showSelection(bool shown);
+    QColor m_highlight;
+    QColor m_highlightedText;
 };
 
 // Edges a control keeps its distance from when the window is resized; a control locked to two

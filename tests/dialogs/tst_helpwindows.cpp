@@ -291,6 +291,37 @@ private slots:
         QVERIFY(h.f.log.only({"message", "beep"}).isEmpty());
     }
 
+    // The text's selection shows only while the text area has the focus.
+    void theSelectionShowsOnlyWithTheFocus()
+    {
+        HelpFixture h;
+        auto *help = static_cast<HelpWindow *>(openByMenu(h, Kind::Help));
+        QVERIFY(help);
+        help->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        helpwindows::HelpTextArea *text = help->textArea();
+        const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        const auto highlighted = [&] {
+            const QImage image = text->viewport()->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixelColor(x, y) == highlight;
+            return n;
+        };
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        text->selectAll();
+        QVERIFY(highlighted() > 100);
+        help->categoryList()->setFocus();
+        QTRY_VERIFY(!text->hasFocus());
+        QCOMPARE(highlighted(), 0);
+        QVERIFY(text->textCursor().hasSelection());
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        QVERIFY(highlighted() > 100);
+    }
+
     // --- the menu help windows ---
 
     void menuHelpWindowsShowTheirText_data()
