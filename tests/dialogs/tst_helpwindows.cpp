@@ -521,6 +521,35 @@ private slots:
         QCOMPARE(topLevelCount(QStringLiteral("About Quillgrove...")), 1);
     }
 
+    // Every command stops the guess timer; closing its window does not start it again.
+    void theCommandsStopTheGuessTimer_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("Quillgrove Help") << "HelpQuillgroveHelp" << Kind::Help;
+        QTest::newRow("Words Menu Help") << "WordsMenuHelpItem" << Kind::WordsHelp;
+        QTest::newRow("CustomWords Menu Help") << "CustomWordsMenuHelpItem" << Kind::CustomWordsHelp;
+        QTest::newRow("About, Help menu") << "AboutItem" << Kind::About;
+        QTest::newRow("About, application menu") << "AboutMenuItem" << Kind::About;
+    }
+    void theCommandsStopTheGuessTimer()
+    {
+        QFETCH(QString, entry);
+        QFETCH(Kind, kind);
+        HelpFixture h;
+        h.f.window->ps.timerchoice = 1;
+        h.f.window->setGuessTimerEnabled(true);
+        QAction *command = h.menus().entry(entry);
+        QVERIFY(command && command->isEnabled());
+        command->trigger();
+        QDialog *window = openWindowOf(h.windows(), kind);
+        QVERIFY(window && window->isVisible());
+        QVERIFY(!h.f.window->guessTimerEnabled());
+        window->close();
+        QTRY_VERIFY(!openWindowOf(h.windows(), kind));
+        QVERIFY(!h.f.window->guessTimerEnabled());
+    }
+
     // --- closing ---
 
     // Return and Escape close each window as its button does, wherever the focus is.
