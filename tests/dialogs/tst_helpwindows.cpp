@@ -480,6 +480,29 @@ private slots:
             QCOMPARE(selectedRow(static_cast<HelpWindow *>(first)->categoryList()), 6);
     }
 
+    // A minimised window comes back from its command, the same window at the same size.
+    void aMinimisedWindowComesBackFromItsCommand_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("Quillgrove Help") << Kind::Help;
+        QTest::newRow("Words Menu Help") << Kind::WordsHelp;
+        QTest::newRow("CustomWords Menu Help") << Kind::CustomWordsHelp;
+    }
+    void aMinimisedWindowComesBackFromItsCommand()
+    {
+        QFETCH(Kind, kind);
+        HelpFixture h;
+        QDialog *window = openByMenu(h, kind);
+        QVERIFY(window);
+        window->resize(900, 650);
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        QCOMPARE(openByMenu(h, kind), window);
+        QTRY_VERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->size(), QSize(900, 650));
+    }
+
     // Closed, a window is gone; the next command builds a fresh one as it first was.
     void aClosedHelpWindowOpensAfresh()
     {
