@@ -81,6 +81,9 @@ AboutWindow *GameWindows::openAboutWindow() const { return m_about; }
 
 void GameWindows::showInFront(QWidget *window)
 {
+    // A minimised window comes back as it was before.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
