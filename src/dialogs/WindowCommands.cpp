@@ -7,6 +7,7 @@
 #include "dialogs/GameWindows.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/MenuHelpWindow.h"
+#include "dialogs/NewWordWindow.h"
 #include "dialogs/PhraseEditor.h"
 #include "dialogs/PrefWindow.h"
 #include "game/Window1.h"
@@ -23,6 +24,16 @@ void Window1::bindWindowCommands()
     bindMenuCommand(m.CustomWordsMenuHelpItem, [this] { return _CustomWordsMenuHelpItem_Action(); });
     bindMenuCommand(m.AboutItem, [this] { return _AboutItem_Action(); });
     bindMenuCommand(m.AboutMenuItem, [this] { return _AboutMenuItem_Action(); });
+}
+
+// The dialogs that the game itself opens: the Enter Word dialog when a game takes the entered
+// word, the Preferences dialog from the timer button.
+void Window1::runDialog(GameDialog dialog)
+{
+    switch (dialog) {
+    case GameDialog::EnterWord: m_platform.modal.runModal(*windows().newWordWindow()); break;
+    case GameDialog::Preferences: m_platform.modal.runModal(*windows().prefWindow()); break;
+    }
 }
 
 bool Window1::_EditPreferences_Action()
