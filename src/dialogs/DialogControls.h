@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStylePainter>
 
 namespace dialogs {
 
@@ -61,10 +62,30 @@ inline QCheckBox *addCheckBox(QDialog *dialog, const char *name, const QString &
     return box;
 }
 
+// A pop-up menu whose closed face ends a row too long for it with "…" instead of cutting it off
+// (the open menu shows the rows whole).
+class PopupMenu : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 // A pop-up menu with its rows; it shows its first row.
 inline QComboBox *addPopup(QDialog *dialog, const char *name, const QStringList &rows, const QRect &place)
 {
-    auto *popup = new QComboBox(dialog);
+    auto *popup = new PopupMenu(dialog);
     popup->setObjectName(QLatin1String(name));
     popup->setEditable(false);
     popup->addItems(rows);
