@@ -10,8 +10,22 @@
 #include "dialogs/NewWordWindow.h"
 #include "dialogs/PhraseEditor.h"
 #include "dialogs/PrefWindow.h"
+#include "board/InfoTextView.h"
 #include "game/Window1.h"
 #include "menus/MenuBar1.h"
+
+namespace {
+
+// Shows a dialog modally. The keyboard belongs to the game again once it has closed: the
+// window's focus is put back on the information text area first, since a menu opened from the
+// keyboard has taken it, and the window gives it back to whatever held it when the dialog opened.
+void runGameDialog(Window1 &window, QDialog &dialog)
+{
+    window.InfoTextArea->setFocus();
+    window.platform().modal.runModal(dialog);
+}
+
+} // namespace
 
 void Window1::bindWindowCommands()
 {
@@ -31,29 +45,29 @@ void Window1::bindWindowCommands()
 void Window1::runDialog(GameDialog dialog)
 {
     switch (dialog) {
-    case GameDialog::EnterWord: m_platform.modal.runModal(*windows().newWordWindow()); break;
-    case GameDialog::Preferences: m_platform.modal.runModal(*windows().prefWindow()); break;
+    case GameDialog::EnterWord: runGameDialog(*this, *windows().newWordWindow()); break;
+    case GameDialog::Preferences: runGameDialog(*this, *windows().prefWindow()); break;
     }
 }
 
 bool Window1::_EditPreferences_Action()
 {
     StopTheTimer();
-    m_platform.modal.runModal(*windows().prefWindow());
+    runGameDialog(*this, *windows().prefWindow());
     return true;
 }
 
 bool Window1::_SpeechEditWinningPhrases_Action()
 {
     StopTheTimer();
-    m_platform.modal.runModal(*windows().goodOnesWindow());
+    runGameDialog(*this, *windows().goodOnesWindow());
     return true;
 }
 
 bool Window1::_SpeechEditLosingPhrases_Action()
 {
     StopTheTimer();
-    m_platform.modal.runModal(*windows().badOnesWindow());
+    runGameDialog(*this, *windows().badOnesWindow());
     return true;
 }
 

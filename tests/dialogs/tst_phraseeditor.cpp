@@ -3,6 +3,7 @@
 // file, and Cancel. Every case runs on both lists.
 
 #include "app/PrefsFile.h"
+#include "board/InfoTextView.h"
 #include "dialogs/GameWindows.h"
 #include "dialogs/OwnerDrawnCanvas.h"
 #include "dialogs/PhraseEditor.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -491,6 +493,23 @@ private slots:
             dialog.reject();
         });
         f.window->_SpeechEditWinningPhrases_Action();
+    }
+
+    // Chosen from a menu opened with the keyboard (the menu bar holds the focus), the editor
+    // gives the keyboard back to the game when it closes: typed letters guess again.
+    void keyboardGoesBackToTheGame_data() { bothLists(); }
+    void keyboardGoesBackToTheGame()
+    {
+        QFETCH(List, list);
+        WindowFixture f;
+        startWith(f, list, numbered(2));
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.window->menuBar()->setFocus();
+        QCOMPARE(f.window->focusWidget(), f.window->menuBar());
+        f.platform.queueModal([](QDialog &dialog) { dialog.reject(); });
+        list.open(*f.window);
+        QCOMPARE(f.window->focusWidget(), static_cast<QWidget *>(f.window->InfoTextArea));
     }
 
     // The real modal showing from both Speech commands; Escape closes the editor unchanged.

@@ -6,6 +6,7 @@
 #include "app/PrefsFile.h"
 #include "assets/Assets.h"
 #include "board/BoardCanvas.h"
+#include "board/InfoTextView.h"
 #include "dialogs/GameWindows.h"
 #include "dialogs/OwnerDrawnCanvas.h"
 #include "dialogs/PrefWindow.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -439,6 +441,20 @@ private slots:
         QCOMPARE(f.log.only({"modal"}), QStringList{"modal Preferences Dialog"});
         QCOMPARE(f.window->ps.timerchoice, 0);
         QVERIFY(!f.window->guessTimerEnabled());
+    }
+
+    // Chosen from a menu opened with the keyboard (the menu bar holds the focus), the dialog
+    // gives the keyboard back to the game when it closes.
+    void keyboardGoesBackToTheGame()
+    {
+        WindowFixture f;
+        startSaved(f);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.window->menuBar()->setFocus();
+        f.platform.queueModal([](QDialog &dialog) { dialog.reject(); });
+        f.window->_EditPreferences_Action();
+        QCOMPARE(f.window->focusWidget(), static_cast<QWidget *>(f.window->InfoTextArea));
     }
 
     // The real modal showing, from both callers: the dialog runs its own event loop until
