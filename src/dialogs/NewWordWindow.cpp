@@ -12,8 +12,9 @@ using namespace dialogs;
 
 const QString NewWordWindow::kPlaceholderWord = QStringLiteral("ENTER YOUR OWN WORD OR PHRASE OR END UP WITH THIS");
 const QString NewWordWindow::kChooserCaption = QStringLiteral("Choose Picture");
-// The file chooser matches these patterns whatever the case of the name.
-const QString NewWordWindow::kChooserFilter = QStringLiteral("JPEG pictures (*.jpg *.jpeg)");
+// The patterns take ".jpg" and ".jpeg" in any case, also in choosers that match names
+// case-sensitively.
+const QString NewWordWindow::kChooserFilter = QStringLiteral("JPEG pictures (*.[jJ][pP][gG] *.[jJ][pP][eE][gG])");
 
 NewWordWindow::NewWordWindow(Window1 &window) : QDialog(&window), m_window(window)
 {

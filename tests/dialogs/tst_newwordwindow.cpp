@@ -8,6 +8,7 @@
 #include "dialogs/GameWindows.h"
 #include "dialogs/NewWordWindow.h"
 #include "dialogs/OwnerDrawnCanvas.h"
+#include "support/GameFixture.h"
 #include "support/RealModalFixture.h"
 #include "support/WindowFixture.h"
 
@@ -15,6 +16,10 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -421,6 +426,39 @@ private slots:
         QCOMPARE(f.window->EnterPictureFlag, chosen);
     }
 
+    // The chooser offers the pictures named ".jpg" and ".jpeg" in any case, and nothing else.
+    void chooserOffersJpegNamesInAnyCase()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"a.jpg", "b.JPG", "c.Jpeg", "d.jPeG", "e.png", "f.jpgx", "g.txt"})
+            writePicture(QDir(dir.path()), QLatin1String(name), {4, 4}, Qt::red, "JPG");
+        QFileDialog chooser(nullptr, NewWordWindow::kChooserCaption, dir.path(), NewWordWindow::kChooserFilter);
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        auto *model = chooser.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        const QModelIndex root = model->index(dir.path());
+        QTRY_VERIFY(model->rowCount(root) > 0);
+        QTest::qWait(50);  // the whole listing
+        QStringList offered;
+        for (int i = 0; i < model->rowCount(root); ++i)
+            offered << model->index(i, 0, root).data().toString();
+        offered.sort();
+        QCOMPARE(offered, (QStringList{"a.jpg", "b.JPG", "c.Jpeg", "d.jPeG"}));
+
+        // The same names when the patterns are matched case-sensitively, as some choosers do.
+        const QString filter = NewWordWindow::kChooserFilter;
+        const QStringList patterns =
+            filter.mid(filter.indexOf('(') + 1).chopped(1).split(' ', Qt::SkipEmptyParts);
+        QStringList matched;
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files, QDir::Name))
+            for (const QString &pattern : patterns)
+                if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch()) {
+                    matched << name;
+                    break;
+                }
+        QCOMPARE(matched, (QStringList{"a.jpg", "b.JPG", "c.Jpeg", "d.jPeG"}));
+    }
+
     // Choose, then Clear, then OK: no picture.
     void clearedPictureIsNotUsed()
     {
@@ -511,6 +549,29 @@ private slots:
         });
         f.window->newgame();
         QCOMPARE(f.log.only({"modal"}).size(), 2);
+    }
+
+    // The word choice prepares the fallback before the dialog opens and takes whatever the
+    // dialog left, in capitals, once it has closed.
+    void wordChoiceAroundTheDialog()
+    {
+        GameFixture g;
+        g.startGame(QStringLiteral("BEFORE"));
+        g.game.ps.wordsource = 0;
+        g.game.thenextpicname = QStringLiteral("old picture");
+        g.game.EnterPictureFlag = true;
+        g.window.onDialog = [&](GameDialog dialog) {
+            QCOMPARE(dialog, GameDialog::EnterWord);
+            QCOMPARE(g.game.theword, QStringLiteral("TROUBLE"));
+            QVERIFY(g.game.thenextinfotext.isEmpty() && g.game.thenexthinttext.isEmpty());
+            QVERIFY(g.game.thenextpicname.isEmpty());
+            QVERIFY(!g.game.EnterPictureFlag);
+            g.game.theword = QStringLiteral("straße");  // as a dialog might leave it
+        };
+        g.game.getaword();
+        QCOMPARE(g.log.entries(), (QStringList{"dialog EnterWord", "repaint WordArea"}));
+        QCOMPARE(g.game.theword, QStringLiteral("STRAßE"));
+        QCOMPARE(g.game.wordlength, qint64(6));
     }
 
     // A stored entered-word source opens the dialog for the first game, with the real modal
