@@ -7,7 +7,7 @@
 #include "game/Window1.h"
 
 #include <QListWidget>
-#include <QMouseEvent>
+#include <algorithm>
 #include <QValidator>
 
 using namespace dialogs;

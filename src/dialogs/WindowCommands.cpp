@@ -3,6 +3,7 @@
 // dialogs return once they have closed; the others are shown (or brought to the front) and the
 // command returns at once.
 
+#include "board/InfoTextView.h"
 #include "dialogs/AboutWindow.h"
 #include "dialogs/GameWindows.h"
 #include "dialogs/HelpWindow.h"
@@ -10,15 +11,14 @@
 #include "dialogs/NewWordWindow.h"
 #include "dialogs/PhraseEditor.h"
 #include "dialogs/PrefWindow.h"
-#include "board/InfoTextView.h"
 #include "game/Window1.h"
 #include "menus/MenuBar1.h"
 
 namespace {
 
-// Shows a dialog modally. The keyboard belongs to the game again once it has closed: the
-// window's focus is put back on the information text area first, since a menu opened from the
-// keyboard has taken it, and the window gives it back to whatever held it when the dialog opened.
+// Shows a dialog modally. When it closes, the main window gives the keyboard back to the widget
+// that held the window's focus when it opened: that is made the information text area, where
+// typed letters guess, also when a menu opened from the keyboard had taken the focus.
 void runGameDialog(Window1 &window, QDialog &dialog)
 {
     window.InfoTextArea->setFocus();
