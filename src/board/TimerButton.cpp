@@ -1,5 +1,6 @@
 // The timer button: its colour shows the guess time limit (red: none; green: the guess timer
-// runs; yellow: a limit is set and the timer stands). A click on it stops the guess timer.
+// runs; yellow: a limit is set and the timer stands). A click on it stops the guess timer and
+// opens the Preferences dialog, where the limit is chosen.
 
 #include "assets/Assets.h"
 #include "board/AreaContents.h"
@@ -58,4 +59,5 @@ void Game::TimerArea_MouseUp(qint64, qint64)
     if (!armed)
         return;
     StopTheTimer();
+    m_window.runDialog(GameDialog::Preferences);
 }

@@ -1,8 +1,14 @@
 #pragma once
-// The Preferences dialog: the player's settings, loaded from the record and saved into it.
+// The Preferences dialog: fourteen of the player's settings, loaded from the record when the
+// dialog is built and written back only by Save. Cancel, Escape and the close box change nothing.
 
 #include <QDialog>
 
+class OwnerDrawnCanvas;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
 class Window1;
 
 class PrefWindow : public QDialog {
@@ -10,6 +16,54 @@ class PrefWindow : public QDialog {
 public:
     explicit PrefWindow(Window1 &window);
 
+    // --- The controls, in the order they are created ---
+    QPushButton *PushButton1 = nullptr;  // Cancel
+    QPushButton *PushButton2 = nullptr;  // Save
+    QLabel *StaticText1 = nullptr;
+    OwnerDrawnCanvas *Canvas1 = nullptr;
+    QLabel *StaticText2 = nullptr;
+    QCheckBox *SoundCheckBox = nullptr;
+    QCheckBox *StretchCheckBox = nullptr;
+    QCheckBox *ClearInfoCheckBox = nullptr;
+    QLabel *StaticText3 = nullptr;
+    QLabel *StaticText4 = nullptr;
+    QLabel *StaticText5 = nullptr;
+    QComboBox *WordFlashesPopUpMenu = nullptr;
+    QComboBox *HintPopupMenu = nullptr;
+    QComboBox *TimerPopUpMenu = nullptr;
+    QCheckBox *SpellWordGameWonCheckBox = nullptr;
+    QCheckBox *SpeakWordGameWonCheckBox = nullptr;
+    QCheckBox *SpeakPhraseGameWonCheckBox = nullptr;
+    QCheckBox *SpellWordGameLostCheckBox = nullptr;
+    QCheckBox *SpeakWordGameLostCheckBox = nullptr;
+    QCheckBox *SpeakPhraseGameLostCheckBox = nullptr;
+    QCheckBox *SpeakGameStateCheckBox = nullptr;
+    QCheckBox *SpeakInfoCheckBox = nullptr;
+
+    // --- Handlers ---
+    void PushButton1_Action();  // Cancel
+    void PushButton2_Action();  // Save
+    void Canvas1_Paint(QPainter &g, QSize size);
+    void SoundCheckBox_Open();
+    void StretchCheckBox_Open();
+    void ClearInfoCheckBox_Open();
+    void WordFlashesPopUpMenu_Open();
+    void HintPopupMenu_Open();
+    void TimerPopUpMenu_Open();
+    void SpellWordGameWonCheckBox_Open();
+    void SpeakWordGameWonCheckBox_Open();
+    void SpeakPhraseGameWonCheckBox_Open();
+    void SpellWordGameLostCheckBox_Open();
+    void SpeakWordGameLostCheckBox_Open();
+    void SpeakPhraseGameLostCheckBox_Open();
+    void SpeakGameStateCheckBox_Open();
+    void SpeakInfoCheckBox_Open();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void CreateControls();
+
     Window1 &m_window;
 };

@@ -3,14 +3,29 @@
 // dialogs return once they have closed; the others are shown (or brought to the front) and the
 // command returns at once.
 
+#include "board/InfoTextView.h"
 #include "dialogs/AboutWindow.h"
 #include "dialogs/GameWindows.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/MenuHelpWindow.h"
+#include "dialogs/NewWordWindow.h"
 #include "dialogs/PhraseEditor.h"
 #include "dialogs/PrefWindow.h"
 #include "game/Window1.h"
 #include "menus/MenuBar1.h"
+
+namespace {
+
+// Shows a dialog modally. When it closes, the main window gives the keyboard back to the widget
+// that held the window's focus when it opened: that is made the information text area, where
+// typed letters guess, also when a menu opened from the keyboard had taken the focus.
+void runGameDialog(Window1 &window, QDialog &dialog)
+{
+    window.InfoTextArea->setFocus();
+    window.platform().modal.runModal(dialog);
+}
+
+} // namespace
 
 void Window1::bindWindowCommands()
 {
@@ -25,24 +40,34 @@ void Window1::bindWindowCommands()
     bindMenuCommand(m.AboutMenuItem, [this] { return _AboutMenuItem_Action(); });
 }
 
+// The dialogs that the game itself opens: the Enter Word dialog when a game takes the entered
+// word, the Preferences dialog from the timer button.
+void Window1::runDialog(GameDialog dialog)
+{
+    switch (dialog) {
+    case GameDialog::EnterWord: runGameDialog(*this, *windows().newWordWindow()); break;
+    case GameDialog::Preferences: runGameDialog(*this, *windows().prefWindow()); break;
+    }
+}
+
 bool Window1::_EditPreferences_Action()
 {
     StopTheTimer();
-    m_platform.modal.runModal(*windows().prefWindow());
+    runGameDialog(*this, *windows().prefWindow());
     return true;
 }
 
 bool Window1::_SpeechEditWinningPhrases_Action()
 {
     StopTheTimer();
-    m_platform.modal.runModal(*windows().goodOnesWindow());
+    runGameDialog(*this, *windows().goodOnesWindow());
     return true;
 }
 
 bool Window1::_SpeechEditLosingPhrases_Action()
 {
     StopTheTimer();
-    m_platform.modal.runModal(*windows().badOnesWindow());
+    runGameDialog(*this, *windows().badOnesWindow());
     return true;
 }
 

@@ -67,6 +67,11 @@ void Game::getaword()
 
     bool photoFailed = false;
     switch (ps.wordsource) {
+    case 0:
+        // The Enter Word dialog hands over the word, its information text, hint and picture;
+        // closed by its close box, it leaves the fallback word.
+        m_window.runDialog(GameDialog::EnterWord);
+        break;
     case 1:
         getcategoryword(getrandomnumber(0, NumBuiltinCategories - 1), theword, thenextinfotext, thenexthinttext);
         break;

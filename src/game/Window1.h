@@ -140,6 +140,7 @@ public:
     bool guessTimerEnabled() const override;
     QSize areaSize(Area area) const override;
     void setWindowBackground(const QColor &colour) override;
+    void runDialog(GameDialog dialog) override;
 
 protected:
     bool event(QEvent *event) override;

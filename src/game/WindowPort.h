@@ -24,6 +24,10 @@ enum class Area {
 
 const char *areaName(Area area);
 
+// The modal dialogs that game code opens: the Enter Word dialog (a new game with the
+// entered-word source) and the Preferences dialog (the timer button).
+enum class GameDialog { EnterWord, Preferences };
+
 class WindowPort {
 public:
     virtual ~WindowPort() = default;
@@ -40,4 +44,6 @@ public:
     virtual QSize areaSize(Area area) const = 0;
     // Sets the window's background colour at once.
     virtual void setWindowBackground(const QColor &colour) = 0;
+    // Shows the dialog modally; returns once it has closed.
+    virtual void runDialog(GameDialog dialog) = 0;
 };

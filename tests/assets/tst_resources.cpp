@@ -366,8 +366,8 @@ private slots:
         exactly("qg82x82.jpg", 82, 82);
         exactly("orblogo82x82.jpg", 82, 82);
         exactly("help120.jpg", 120, 120);
-        // Its canvas shows the top-left 60 x 60.
-        QTest::newRow("pref120.jpg") << "pref120.jpg" << QSize(60, 60) << QSize(120, 120);
+        // Drawn at its natural size in the Preferences dialog's 60 x 60 canvas.
+        exactly("pref120.jpg", 60, 60);
         exactly("QG32.png", 32, 32);
         exactly("GoodOnes29.png", 29, 29);
         exactly("BadOnes29.png", 29, 29);

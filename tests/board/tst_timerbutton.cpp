@@ -1,5 +1,5 @@
 // The timer button: the picture for the timer's state, pressed while a held press is over it,
-// and the click that stops the guess timer.
+// and the click that stops the guess timer and opens the Preferences dialog.
 
 #include "board/OtherAreasSupport.h"
 
@@ -67,8 +67,9 @@ private slots:
         QCOMPARE(shownPicture(f.game), plain);
     }
 
-    // A release that the press (or its last drag) left over the button stops the guess timer,
-    // and the button then shows the timer standing; a release after the pointer left does nothing.
+    // A release that the press (or its last drag) left over the button stops the guess timer
+    // and opens the Preferences dialog, the button showing the timer standing; a release after
+    // the pointer left does nothing.
     void releaseStopsTheTimer_data()
     {
         QTest::addColumn<QList<QPoint>>("drags");
@@ -94,14 +95,15 @@ private slots:
         QCOMPARE(f.game.gTimerPict, assets::TimerGreen());
         QStringList expected{"mark TimerArea"};
         if (stops)
-            expected << "timer off" << "repaint TimerArea";
+            expected << "timer off" << "repaint TimerArea" << "dialog Preferences";
         QCOMPARE(f.log.entries(), expected);
         QCOMPARE(f.window.guessTimerEnabled(), !stops);
         QCOMPARE(shownPicture(f.game), stops ? QStringLiteral("TimerYellow") : QStringLiteral("TimerGreen"));
         QVERIFY(!f.game.TimerLogoFlag);
     }
 
-    // After a game the button still stops the timer and never starts the next game.
+    // After a game the button still stops the timer and opens the dialog, and never starts the
+    // next game.
     void continueStateDoesNotStartAGame()
     {
         AreaFixture f;
@@ -110,7 +112,8 @@ private slots:
         QVERIFY(f.game.TimerArea_MouseDown(5, 5));
         f.game.TimerArea_MouseUp(5, 5);
         QVERIFY(f.game.ClickToContinueFlag);
-        QCOMPARE(f.log.entries(), (QStringList{"mark TimerArea", "mark TimerArea", "timer off", "repaint TimerArea"}));
+        QCOMPARE(f.log.entries(), (QStringList{"mark TimerArea", "mark TimerArea", "timer off", "repaint TimerArea",
+                                               "dialog Preferences"}));
     }
 
     void missingPicturesLeaveTheButtonEmpty()

@@ -167,3 +167,10 @@ void FakeWindow::setWindowBackground(const QColor &colour)
 {
     m_log.add(QStringLiteral("background ") + colour.name().toUpper());
 }
+
+void FakeWindow::runDialog(GameDialog dialog)
+{
+    m_log.add(dialog == GameDialog::EnterWord ? QStringLiteral("dialog EnterWord") : QStringLiteral("dialog Preferences"));
+    if (onDialog)
+        onDialog(dialog);
+}

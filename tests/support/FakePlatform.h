@@ -109,6 +109,9 @@ public:
     bool guessTimerEnabled() const override { return m_timerEnabled; }
     QSize areaSize(Area area) const override;
     void setWindowBackground(const QColor &colour) override;
+    // Logs "dialog EnterWord" or "dialog Preferences", then runs onDialog (the player's part).
+    void runDialog(GameDialog dialog) override;
+    std::function<void(GameDialog)> onDialog;
 
     // The sizes areaSize reports; by default each area's size in a window of 850 × 600.
     QMap<Area, QSize> sizes;

@@ -287,34 +287,29 @@ QPainterPath gear(QPointF c, qreal outer, qreal inner, qreal hole, int teeth)
     return path.subtracted(h);
 }
 
-// Preferences: a gear with two slider knobs. Only the top-left quarter is shown by the dialog,
-// so the whole motif sits there; the rest continues the background with a quieter gear.
+// Preferences: a gear with two slider knobs and a small amber gear, drawn at the 60 x 60 the
+// dialog's canvas shows.
 QImage prefPicture()
 {
-    const int s = 120;
+    const int s = 60;
     QImage image = blank(s, s);
     QPainter p(&image);
     smooth(p);
-    p.fillRect(QRectF(0, 0, s, s), vertical(QRectF(0, 0, s, 60), colour::skyPale, QColor(0xC9, 0xE6, 0xFA)));
-
-    // The quiet gear of the rest of the picture.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x9C, 0xC8, 0xEA));
-    p.drawPath(gear(QPointF(92, 92), 30, 24, 9, 12));
+    p.fillRect(QRectF(0, 0, s, s), vertical(QRectF(0, 0, s, s), colour::skyPale, QColor(0xC9, 0xE6, 0xFA)));
 
     // The main gear.
-    const QPainterPath big = gear(QPointF(27, 26), 21, 16.5, 6.5, 10);
+    const QPainterPath big = gear(QPointF(25, 24), 19, 15, 6, 10);
     p.drawImage(0, 0, softShadow(big, QSize(s, s), QPointF(1.5, 2), 2, QColor(0, 0, 0, 80)));
-    QRadialGradient g(QPointF(21, 19), 30);
+    QRadialGradient g(QPointF(20, 18), 28);
     g.setColorAt(0, QColor(0xB6, 0xC2, 0xD6));
     g.setColorAt(1, QColor(0x5C, 0x6A, 0x88));
     p.setPen(QPen(colour::ink, 1.2));
     p.setBrush(g);
     p.drawPath(big);
 
-    // Two sliders along the bottom of the shown quarter.
+    // Two sliders along the bottom.
     for (int i = 0; i < 2; ++i) {
-        const qreal y = 47 + i * 7;
+        const qreal y = 47 + i * 6.5;
         const qreal knob = i == 0 ? 41 : 17;
         p.setPen(QPen(colour::inkSoft, 2.0, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(8, y), QPointF(52, y));
@@ -322,13 +317,17 @@ QImage prefPicture()
         p.setBrush(i == 0 ? colour::berry : colour::grass);
         p.drawEllipse(QPointF(knob, y), 3.6, 3.6);
     }
-    // A small amber gear meshing at the right of the quarter.
+    // A small amber gear meshing at the upper right.
     p.setPen(QPen(colour::ink, 1.0));
-    QRadialGradient a(QPointF(47, 13), 12);
+    QRadialGradient a(QPointF(46, 12), 11);
     a.setColorAt(0, lighter(colour::amber, 0.4));
     a.setColorAt(1, colour::amberDark);
     p.setBrush(a);
-    p.drawPath(gear(QPointF(49, 15), 9.5, 7.2, 2.8, 8));
+    p.drawPath(gear(QPointF(47.5, 14), 8.5, 6.5, 2.5, 8));
+    // A quiet frame, as the other dialog pictures have.
+    p.setPen(QPen(darker(colour::sky, 0.4), 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, s - 1, s - 1));
     p.end();
     return flattened(image, Qt::white);
 }
