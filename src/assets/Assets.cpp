@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QtEndian>
 #include <memory>
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace assets {
 
@@ -61,22 +63,14 @@ QImage picture(PictureSlot &slot, const char *fileName)
     return slot.pic;
 }
 
-// The bytes of a picture's file, or nothing when it cannot be read.
-QByteArray pictureBytes(const char *fileName)
+// The path of a picture's file in the Resources folder, or nothing when it is not a regular file.
+QString picturePath(const char *fileName)
 {
     const QString folder = resourcesFolder();
     if (folder.isEmpty())
         return {};
-    QFile file(QDir(folder).filePath(QString::fromLatin1(fileName)));
-    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    // Read in one piece of the file's own size, so nothing more is held than the bytes.
-    QByteArray bytes(qMax<qint64>(file.size(), 0), Qt::Uninitialized);
-    const qint64 read = file.read(bytes.data(), bytes.size());
-    if (read <= 0)
-        return {};
-    bytes.truncate(read);
-    return bytes;
+    const QString path = QDir(folder).filePath(QString::fromLatin1(fileName));
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 // A file the sound output can play: a RIFF WAVE file with a PCM or floating-point format
@@ -201,6 +195,12 @@ LazyPicture::LazyPicture(const QImage &image)
     d->decoded = true;
 }
 
+LazyPicture::Data::~Data()
+{
+    if (mapped)
+        ::munmap(const_cast<uchar *>(mapped), size_t(mappedSize));
+}
+
 LazyPicture LazyPicture::read(QImage (*accessor)())
 {
     const char *fileName = nullptr;
@@ -210,13 +210,30 @@ LazyPicture LazyPicture::read(QImage (*accessor)())
     QG_PICTURES(QG_FIND_PICTURE_FILE)
 #undef QG_FIND_PICTURE_FILE
     LazyPicture lazy;
-    if (!fileName)
+    const QString path = fileName ? picturePath(fileName) : QString();
+    if (path.isEmpty())
         return lazy;
-    QByteArray bytes = pictureBytes(fileName);
-    if (bytes.isEmpty())
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return lazy;
-    lazy.d = std::make_shared<Data>();
-    lazy.d->bytes = std::move(bytes);
+    auto data = std::make_shared<Data>();
+    // The mapping outlives the open file; the Resources folder is the game's own.
+    struct stat info {};
+    void *mapped = ::fstat(file.handle(), &info) == 0
+                       ? ::mmap(nullptr, size_t(file.size()), PROT_READ, MAP_PRIVATE, file.handle(), 0)
+                       : MAP_FAILED;
+    if (mapped != MAP_FAILED) {
+        data->mapped = static_cast<const uchar *>(mapped);
+        data->mappedSize = file.size();
+        data->path = path;
+        data->device = quint64(info.st_dev);
+        data->inode = quint64(info.st_ino);
+    } else {
+        data->bytes = file.readAll();
+        if (data->bytes.isEmpty())
+            return lazy;
+    }
+    lazy.d = std::move(data);
     return lazy;
 }
 
@@ -227,11 +244,38 @@ QImage LazyPicture::image() const
     if (!d)
         return {};
     if (!d->decoded) {
-        QBuffer buffer(&d->bytes);
-        buffer.open(QIODevice::ReadOnly);
-        d->image = decodePicture(buffer);
+        if (d->mapped) {
+            // A mapped file cut shorter since would end the program at its first missing page.
+            // The game's own files do not change, and one removed or replaced keeps its mapped
+            // bytes; only the same file grown shorter is read again, as it is now.
+            struct stat info {};
+            const bool cutShorter = ::stat(QFile::encodeName(d->path).constData(), &info) == 0 &&
+                                    quint64(info.st_dev) == d->device && quint64(info.st_ino) == d->inode &&
+                                    qint64(info.st_size) < d->mappedSize;
+            if (cutShorter) {
+                ::munmap(const_cast<uchar *>(d->mapped), size_t(d->mappedSize));
+                d->mapped = nullptr;
+                QFile file(d->path);
+                if (QFileInfo(d->path).isFile() && file.open(QIODevice::ReadOnly))
+                    d->bytes = file.readAll();
+            }
+        }
+        QByteArray bytes = d->mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(d->mapped),
+                                                               qsizetype(d->mappedSize))
+                                     : d->bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            d->image = decodePicture(buffer);
+        }
         d->decoded = true;
-        d->bytes = QByteArray();  // the decoded picture is kept instead
+        // The decoded picture is kept instead.
+        bytes = QByteArray();
+        d->bytes = QByteArray();
+        if (d->mapped) {
+            ::munmap(const_cast<uchar *>(d->mapped), size_t(d->mappedSize));
+            d->mapped = nullptr;
+        }
     }
     return d->image;
 }

@@ -54,6 +54,14 @@ public:
 
 private:
     struct Data {
+        ~Data();
+        // The file, mapped into memory: its pages cost nothing until the picture is decoded.
+        // Where mapping is not possible the bytes are read instead.
+        const uchar *mapped = nullptr;
+        qint64 mappedSize = 0;
+        QString path;          // the mapped file, and which file it was
+        quint64 device = 0;
+        quint64 inode = 0;
         QByteArray bytes;
         QImage image;
         bool decoded = false;

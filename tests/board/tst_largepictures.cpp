@@ -8,6 +8,7 @@
 #include "board/Painters.h"
 #include "words/BuiltinCatalogue.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QRandomGenerator>
 
@@ -85,6 +86,37 @@ private slots:
         const QImage painted = render(board::paintCatPictArea, kSize, f.game);
         QCOMPARE(boundsOf(painted, kCategoryColour, 8), drawn ? kInside : QRect());
         QCOMPARE(boundsOf(painted, colourOf("orblogo82x82.jpg"), 8).isEmpty(), drawn);
+    }
+
+    // The game's own picture rewritten shorter in place before it was first drawn (a rebuild
+    // while the game runs) is read as it is now, never from past the end of the file.
+    void categoryPictureCutShorterIsReadAgain()
+    {
+        AreaFixture f;
+        const QString path = QDir(f.platform.resources).filePath(QStringLiteral("r2149.png"));
+        QImage noisy(400, 300, QImage::Format_RGB32);
+        QRandomGenerator random(3);
+        for (int y = 0; y < noisy.height(); ++y)
+            for (int x = 0; x < noisy.width(); ++x)
+                noisy.setPixel(x, y, random.generate() | 0xFF000000);
+        QVERIFY(noisy.save(path, "PNG"));
+        f.game.fillBuiltInCatalogue();
+        QByteArray smaller;
+        {
+            QImage plain(200, 100, QImage::Format_RGB32);
+            plain.fill(kCategoryColour);
+            QBuffer buffer(&smaller);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY(plain.save(&buffer, "PNG"));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));  // the same file, shorter
+        QCOMPARE(file.write(smaller), smaller.size());
+        file.close();
+        QVERIFY(QFileInfo(path).size() < 4096);
+        f.game.ps.wordsource = 3;
+        f.game.ps.builtincatindex = 0;
+        QCOMPARE(boundsOf(render(board::paintCatPictArea, kSize, f.game), kCategoryColour, 8), kInside);
     }
 
     // Bytes that are no picture draw the fallback picture, as a missing one does.
