@@ -90,8 +90,15 @@ private slots:
 
     // The game's own picture rewritten shorter in place before it was first drawn (a rebuild
     // while the game runs) is read as it is now, never from past the end of the file.
+    void categoryPictureCutShorterIsReadAgain_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("another, smaller picture") << false;
+        QTest::newRow("cut to nothing") << true;
+    }
     void categoryPictureCutShorterIsReadAgain()
     {
+        QFETCH(bool, empty);
         AreaFixture f;
         const QString path = QDir(f.platform.resources).filePath(QStringLiteral("r2149.png"));
         QImage noisy(400, 300, QImage::Format_RGB32);
@@ -102,7 +109,7 @@ private slots:
         QVERIFY(noisy.save(path, "PNG"));
         f.game.fillBuiltInCatalogue();
         QByteArray smaller;
-        {
+        if (!empty) {
             QImage plain(200, 100, QImage::Format_RGB32);
             plain.fill(kCategoryColour);
             QBuffer buffer(&smaller);
@@ -113,10 +120,13 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));  // the same file, shorter
         QCOMPARE(file.write(smaller), smaller.size());
         file.close();
-        QVERIFY(QFileInfo(path).size() < 4096);
         f.game.ps.wordsource = 3;
         f.game.ps.builtincatindex = 0;
-        QCOMPARE(boundsOf(render(board::paintCatPictArea, kSize, f.game), kCategoryColour, 8), kInside);
+        const QImage painted = render(board::paintCatPictArea, kSize, f.game);
+        if (empty)
+            QVERIFY(!boundsOf(painted, colourOf("orblogo82x82.jpg"), 8).isEmpty());
+        else
+            QCOMPARE(boundsOf(painted, kCategoryColour, 8), kInside);
     }
 
     // Bytes that are no picture draw the fallback picture, as a missing one does.
