@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QDir>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -92,7 +93,11 @@ void QtModal::runModal(QDialog &dialog) { dialog.exec(); }
 
 QString QtFileChooser::chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    // The chooser starts in the player's pictures, not in whatever folder the game was started from.
+    QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = QDir::homePath();
+    return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
 
 QtPlatform::QtPlatform()
