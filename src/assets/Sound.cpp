@@ -8,7 +8,8 @@
 
 namespace assets {
 
-Sound::Sound(QString name, QString filePath) : m_name(std::move(name)), m_path(std::move(filePath))
+Sound::Sound(QString name, QString filePath, qint64 milliseconds)
+    : m_name(std::move(name)), m_path(std::move(filePath)), m_milliseconds(qMax<qint64>(0, milliseconds))
 {
     if (!m_path.isEmpty() && QCoreApplication::instance())
         prepare(QMediaDevices::defaultAudioOutput());
@@ -42,6 +43,8 @@ void Sound::play() const
     // When the player switches outputs, the sound follows the current default one.
     if (m_effect->audioDevice() != output)
         m_effect->setAudioDevice(output);
+    // A sound played again while it still plays starts again from its beginning.
+    m_effect->stop();
     m_effect->play();
 }
 
