@@ -383,9 +383,9 @@ private slots:
         QVERIFY2(!text.contains(QChar(0)), "holds a NUL character");
     }
 
-    // Clean, short sounds that never click or clip, each ending in enough silence that the
-    // audio output's latency (Qt drops what the output still holds once a sound has been handed
-    // over) never cuts what is heard. Their lengths are those of what is heard.
+    // Clean, short sounds that never click or clip, each ending in enough silence to outlast
+    // the audio output's latency, so that a file's length tells when it has been heard to its
+    // end. Their lengths are those of what is heard.
     void soundsAreCleanPcm_data()
     {
         QTest::addColumn<QString>("sound");

@@ -1,8 +1,8 @@
 // The game's sounds, synthesised here: 16-bit PCM mono WAV files at 44,100 Hz. Every sound
 // starts and ends in silence behind short fades, so none of them clicks, and peaks at -3 dBFS.
-// Each file ends in a quarter of a second of silence: Qt 6.4's sound effects stop their output
-// as soon as the last samples have been handed over, dropping what the output still holds
-// (about a tenth of a second), so without it every sound would lose its end.
+// Each file ends in a quarter of a second of silence, longer than the audio output holds ahead
+// of what is heard: the game reckons when a sound has been heard to its end from the file's
+// length (speech waits for it), and a stream stopped after the last sample drops no sound.
 // The five spoken numbers are real speech rendered by espeak-ng, then trimmed and levelled
 // like the rest (22,050 Hz, espeak-ng's own rate).
 //
