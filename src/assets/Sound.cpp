@@ -1,6 +1,14 @@
 #include "assets/Sound.h"
 
+#include <QLoggingCategory>
+
 namespace assets {
+
+namespace {
+// Off unless asked for (QT_LOGGING_RULES="quillgrove.sound.debug=true"): every sound started, by
+// name, to check the game's sound against a recording of its output.
+Q_LOGGING_CATEGORY(lcSound, "quillgrove.sound", QtWarningMsg)
+} // namespace
 
 Sound::Sound(QString name, QString filePath, qint64 milliseconds)
     : m_name(std::move(name)), m_path(std::move(filePath)), m_milliseconds(qMax<qint64>(0, milliseconds))
@@ -26,6 +34,7 @@ void Sound::play() const
     EffectsOutput *output = EffectsOutput::instance();
     if (!output || !prepare())
         return;
+    qCDebug(lcSound) << "play" << m_name;
     output->play(m_samples);
 }
 
