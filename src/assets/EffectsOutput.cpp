@@ -45,7 +45,11 @@ double sampleAt(const char *p, int bits, bool floating)
 
 } // namespace
 
-EffectsOutput::EffectsOutput(QObject *parent) : QIODevice(parent) { open(QIODevice::ReadOnly); }
+EffectsOutput::EffectsOutput(QObject *parent) : QIODevice(parent)
+{
+    // Unbuffered: the stream is mixed when the output asks for it, never ahead of time.
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
 
 EffectsOutput *EffectsOutput::instance()
 {

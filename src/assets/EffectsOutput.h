@@ -26,6 +26,9 @@ public:
     // object or without an audio output (nothing is played then).
     static EffectsOutput *instance();
 
+    // A mixer that no stream reads yet (instance() gives it one).
+    explicit EffectsOutput(QObject *parent = nullptr);
+
     // Starts samples; the same samples still playing start again from their beginning.
     void play(const Samples &samples);
 
@@ -37,7 +40,6 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    explicit EffectsOutput(QObject *parent);
     // (Re)opens the stream on the current default output; false when there is none.
     bool openOn(const QAudioDevice &device);
 
