@@ -62,8 +62,9 @@ EffectsOutput *EffectsOutput::instance()
         return nullptr;
     if (!output)
         output = new EffectsOutput(app);  // lives as long as the application object
-    // When the player switches outputs, the sounds follow the current default one.
-    if (output->m_device != device || !output->m_sink)
+    // When the player switches outputs, the sounds follow the current default one; a stream
+    // the output has stopped (a device gone) is opened again.
+    if (output->m_device != device || !output->m_sink || output->m_sink->state() == QAudio::StoppedState)
         output->openOn(device);
     return output;
 }
