@@ -1,48 +1,41 @@
 #include "assets/Sound.h"
 
-#include <QAudioDevice>
-#include <QCoreApplication>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLoggingCategory>
 
 namespace assets {
 
-Sound::Sound(QString name, QString filePath) : m_name(std::move(name)), m_path(std::move(filePath))
+namespace {
+// Off unless asked for (QT_LOGGING_RULES="quillgrove.sound.debug=true"): every sound started, by
+// name, to check the game's sound against a recording of its output.
+Q_LOGGING_CATEGORY(lcSound, "quillgrove.sound", QtWarningMsg)
+} // namespace
+
+Sound::Sound(QString name, QString filePath, qint64 milliseconds)
+    : m_name(std::move(name)), m_path(std::move(filePath)), m_milliseconds(qMax<qint64>(0, milliseconds))
 {
-    if (!m_path.isEmpty() && QCoreApplication::instance())
-        prepare(QMediaDevices::defaultAudioOutput());
+    if (!m_path.isEmpty())
+        prepare();
 }
 
-Sound::~Sound()
+// Without an output device nothing is read: the sound would never be heard.
+bool Sound::prepare() const
 {
-    delete m_effect.data();
-}
-
-// Without an output device an effect never finishes "playing" and complains when its file
-// is decoded, so none is made until there is one.
-bool Sound::prepare(const QAudioDevice &output) const
-{
-    if (m_effect)
-        return true;
-    if (m_path.isEmpty() || output.isNull() || !QCoreApplication::instance())
+    if (m_read)
+        return bool(m_samples);
+    if (m_path.isEmpty() || !EffectsOutput::instance())
         return false;
-    m_effect = new QSoundEffect(output, QCoreApplication::instance());
-    m_effect->setSource(QUrl::fromLocalFile(m_path));
-    return true;
+    m_read = true;
+    m_samples = readWaveSamples(m_path);
+    return bool(m_samples);
 }
 
 void Sound::play() const
 {
-    if (m_path.isEmpty())
+    EffectsOutput *output = EffectsOutput::instance();
+    if (!output || !prepare())
         return;
-    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-    if (!prepare(output))
-        return;
-    // When the player switches outputs, the sound follows the current default one.
-    if (m_effect->audioDevice() != output)
-        m_effect->setAudioDevice(output);
-    m_effect->play();
+    qCDebug(lcSound) << "play" << m_name;
+    output->play(m_samples);
 }
 
 } // namespace assets

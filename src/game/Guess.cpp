@@ -117,6 +117,20 @@ qint64 Game::testguess(qint64 letterIndex)
     return guesstogo == 0 ? 2 : 0;
 }
 
+namespace {
+
+// Whether the end of a game speaks the spelled word, the word or a phrase (before the flashes).
+bool endingSpeaksBeforeFlashing(const ThePrefsStruct &ps, bool won)
+{
+    if (ps.soundon != 1)
+        return false;
+    if (won)
+        return ps.spellwordwon == 1 || ps.speakwordwon == 1 || (ps.speakphrasewon == 1 && ps.numwinphrases > 0);
+    return ps.spellwordlost == 1 || ps.speakwordlost == 1 || (ps.speakphraselost == 1 && ps.numlosephrases > 0);
+}
+
+} // namespace
+
 void Game::dotheresult(qint64 result)
 {
     if (result != 1 && result != 2) {
@@ -179,6 +193,11 @@ void Game::dotheresult(qint64 result)
 
     drawinfotext(thenextinfotext);
 
+    // The ending speaks only once the effects playing now (the jingle, the last revealed
+    // letter) have ended, or its first words are lost under them; their lengths tell when.
+    if (endingSpeaksBeforeFlashing(ps, won))
+        delay(m_platform.sound.ticksUntilQuiet());
+
     if (won ? ps.spellwordwon == 1 : ps.spellwordlost == 1)
         SpellIt(theword);
     if (won ? ps.speakwordwon == 1 : ps.speakwordlost == 1)
@@ -190,6 +209,9 @@ void Game::dotheresult(qint64 result)
 
     flashwordarea();
 
+    if (ps.speakinfo == 1 && ps.soundon == 1 && !endingSpeaksBeforeFlashing(ps, won) &&
+        !thenextinfotext.trimmed().isEmpty())
+        delay(m_platform.sound.ticksUntilQuiet());  // after the last click of the flashes
     if (ps.speakinfo == 1)
         SpeakIt(thenextinfotext);
 

@@ -21,6 +21,10 @@ class SoundPort {
 public:
     virtual ~SoundPort() = default;
     virtual void play(const assets::Sound *sound) = 0;
+    // Ticks (1/60 second) from now until every sound played so far has played to its end,
+    // reckoned from the sounds' lengths; 0 when all have ended. The output is never asked
+    // whether a sound still plays (Qt's effects stay "playing" for ever without a device).
+    virtual qint64 ticksUntilQuiet() = 0;
 };
 
 // Speech synthesis. Texts queue: a text is spoken after everything handed over before it.

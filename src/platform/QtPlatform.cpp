@@ -18,11 +18,19 @@
 
 void QtAlert::beep() { QApplication::beep(); }
 
+QtSound::QtSound() { m_clock.start(); }
+
+qint64 QtSound::ticks() const { return m_clock.elapsed() * 60 / 1000; }
+
 void QtSound::play(const assets::Sound *sound)
 {
-    if (sound)
-        sound->play();
+    if (!sound)
+        return;
+    sound->play();
+    m_ends.started(sound, ticks());
 }
+
+qint64 QtSound::ticksUntilQuiet() { return m_ends.ticksLeft(ticks()); }
 
 void QtMessages::message(const QString &text)
 {

@@ -1,40 +1,57 @@
 #include "platform/SpeechQueue.h"
 
-#include <QTextToSpeech>
-
 namespace {
 // How long a text may take before the queue stops waiting for the engine to report back.
 int watchdogMilliseconds(const QString &text) { return 4000 + 150 * int(text.size()); }
 } // namespace
 
-SpeechQueue::SpeechQueue(QObject *parent) : QObject(parent)
+std::unique_ptr<SpeechEngine> QtSpeechEngine::create()
+{
+    const QStringList engines = QTextToSpeech::availableEngines();
+    if (engines.isEmpty())
+        return nullptr;
+    const QString engine = engines.contains(QStringLiteral("flite")) ? QStringLiteral("flite") : engines.first();
+    return std::unique_ptr<SpeechEngine>(new QtSpeechEngine(engine));
+}
+
+QtSpeechEngine::QtSpeechEngine(const QString &engine) : m_speech(new QTextToSpeech(engine, this))
+{
+    connect(m_speech, &QTextToSpeech::stateChanged, this, &SpeechEngine::stateChanged);
+}
+
+SpeechQueue::SpeechQueue(QObject *parent) : SpeechQueue(&QtSpeechEngine::create, parent) {}
+
+SpeechQueue::SpeechQueue(EngineFactory makeEngine, QObject *parent)
+    : QObject(parent), m_makeEngine(std::move(makeEngine))
 {
     m_watchdog.setSingleShot(true);
     connect(&m_watchdog, &QTimer::timeout, this, &SpeechQueue::finishCurrent);
+    m_pause.setSingleShot(true);
+    connect(&m_pause, &QTimer::timeout, this, [this] {
+        if (m_retryAfterPause)
+            startCurrent();
+        else
+            speakNext();
+    });
 }
 
-SpeechQueue::~SpeechQueue() = default;
+SpeechQueue::~SpeechQueue()
+{
+    // The engine goes first, while everything it might still report to exists.
+    if (m_engine)
+        m_engine->disconnect(this);
+    m_engine.reset();
+}
 
 void SpeechQueue::ensureEngine()
 {
     if (m_engineTried)
         return;
     m_engineTried = true;
-    // flite needs no speech daemon; the desktop's default engine is the next choice.
-    const QStringList engines = QTextToSpeech::availableEngines();
-    if (engines.isEmpty())
-        return;
-    const QString engine = engines.contains(QStringLiteral("flite")) ? QStringLiteral("flite") : engines.first();
-    m_engine = new QTextToSpeech(engine, this);
-    connect(m_engine, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-        if (!m_speaking)
-            return;
-        if (state == QTextToSpeech::Speaking) {
-            m_heardFromEngine = true;
-        } else if (state == QTextToSpeech::Error || (state == QTextToSpeech::Ready && m_heardFromEngine)) {
-            finishCurrent();
-        }
-    });
+    if (m_makeEngine)
+        m_engine = m_makeEngine();
+    if (m_engine)
+        connect(m_engine.get(), &SpeechEngine::stateChanged, this, &SpeechQueue::engineStateChanged);
 }
 
 void SpeechQueue::say(const QString &text)
@@ -42,39 +59,85 @@ void SpeechQueue::say(const QString &text)
     if (text.trimmed().isEmpty())
         return;  // nothing to hear, and some engines never report back on an empty text
     m_queue.enqueue(text);
-    if (!m_speaking)
+    if (m_phase == Phase::Idle)
         speakNext();
 }
 
 void SpeechQueue::speakNext()
 {
+    m_phase = Phase::Idle;
     ensureEngine();
     if (!m_engine) {
         m_queue.clear();
         return;
     }
-    while (!m_queue.isEmpty()) {
-        const QString text = m_queue.dequeue();
-        m_speaking = true;
-        m_heardFromEngine = false;
-        m_watchdog.start(watchdogMilliseconds(text));
-        m_engine->say(text);
-        if (m_speaking && m_engine->state() != QTextToSpeech::Error)
-            return;  // the engine has it; its state change (or the watchdog) brings the next
-        m_watchdog.stop();
-        m_speaking = false;
+    if (m_queue.isEmpty())
+        return;
+    m_current = m_queue.dequeue();
+    m_retried = false;
+    startCurrent();
+}
+
+void SpeechQueue::startCurrent()
+{
+    m_phase = Phase::Speaking;
+    m_heardFromEngine = false;
+    m_since.start();
+    m_watchdog.start(watchdogMilliseconds(m_current));
+    m_engine->say(m_current);
+    // An engine that cannot speak at all (no audio device) may fail at once without a word.
+    if (m_phase == Phase::Speaking && !m_heardFromEngine && m_engine->state() == QTextToSpeech::Error)
+        currentFailed();
+}
+
+void SpeechQueue::engineStateChanged(QTextToSpeech::State state)
+{
+    if (m_phase != Phase::Speaking)
+        return;
+    switch (state) {
+    case QTextToSpeech::Speaking:
+        if (!m_heardFromEngine)
+            m_since.start();
+        m_heardFromEngine = true;
+        break;
+    case QTextToSpeech::Error:
+        currentFailed();
+        break;
+    case QTextToSpeech::Ready:
+        if (m_heardFromEngine)
+            finishCurrent();
+        break;
+    case QTextToSpeech::Paused:
+        break;
     }
+}
+
+void SpeechQueue::currentFailed()
+{
+    m_watchdog.stop();
+    const bool failedToStart = !m_heardFromEngine || m_since.elapsed() < kFailedStartMilliseconds;
+    if (failedToStart && !m_retried) {
+        m_retried = true;
+        m_phase = Phase::Pausing;
+        m_retryAfterPause = true;
+        m_pause.start(kPauseAfterFailureMilliseconds);
+        return;
+    }
+    goOnAfter(kPauseAfterFailureMilliseconds);
 }
 
 void SpeechQueue::finishCurrent()
 {
-    if (!m_speaking)
+    if (m_phase != Phase::Speaking)
         return;
-    m_speaking = false;
     m_watchdog.stop();
     // Go on from the event loop, not from inside the engine's signal.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_speaking)
-            speakNext();
-    });
+    goOnAfter(0);
+}
+
+void SpeechQueue::goOnAfter(int milliseconds)
+{
+    m_phase = Phase::Pausing;
+    m_retryAfterPause = false;
+    m_pause.start(milliseconds);
 }

@@ -278,6 +278,38 @@ private slots:
         QCOMPARE(assets::tick() != nullptr, playable);
     }
 
+    // How long a sound plays, from its header: the game waits for the ends of its sounds.
+    void soundLengthComesFromTheHeader_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::newRow("16-bit mono, 44.1 kHz, a second")
+            << riff(formatChunk(1, 1, 44100, 16) + chunk("data", QByteArray(88200, '\0'))) << qint64(1000);
+        QTest::newRow("16-bit stereo, 22.05 kHz, half a second")
+            << riff(formatChunk(1, 2, 22050, 16) + chunk("data", QByteArray(44100, '\0'))) << qint64(500);
+        QTest::newRow("8-bit mono, 8 kHz, a quarter second")
+            << riff(formatChunk(1, 1, 8000, 8) + chunk("data", QByteArray(2000, '\0'))) << qint64(250);
+        QTest::newRow("floating point, 48 kHz, 1.5 s")
+            << riff(formatChunk(3, 1, 48000, 32) + chunk("data", QByteArray(288000, '\0'))) << qint64(1500);
+        QTest::newRow("a part of a millisecond counts as one") << wave(30) << qint64(2);
+        QTest::newRow("chunks before the data")
+            << riff(formatChunk(1, 1, 44100, 16) + chunk("LIST", QByteArray(7, 'x')) +
+                    chunk("data", QByteArray(22050, '\0')))
+            << qint64(250);
+        // The data chunk claims a second but the file holds a tenth: what is there plays.
+        QTest::newRow("data cut short by the end of the file")
+            << riff(formatChunk(1, 1, 44100, 16) + chunk("data", QByteArray(88200, '\0'))).left(44 + 8820)
+            << qint64(100);
+    }
+    void soundLengthComesFromTheHeader()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, milliseconds);
+        write(QStringLiteral("wingame.wav"), content);
+        QVERIFY(assets::wingame());
+        QCOMPARE(assets::wingame()->milliseconds(), milliseconds);
+    }
+
     // --- help texts ---
 
     void helpTextIsReadOnceAsUtf8()

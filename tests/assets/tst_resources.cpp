@@ -89,6 +89,22 @@ Wave parseWave(const QByteArray &file)
     return wave;
 }
 
+// The samples up to the last one that is not silent: what is heard of the sound.
+std::size_t audibleLength(const Wave &wave)
+{
+    std::size_t n = wave.samples.size();
+    while (n > 0 && wave.samples[n - 1] == 0.0)
+        --n;
+    return n;
+}
+
+// The sound as heard, without the silence it ends in.
+Wave audiblePart(Wave wave)
+{
+    wave.samples.resize(audibleLength(wave));
+    return wave;
+}
+
 enum class Family { Miss, Hit, Win, Lose, Spoken, Effect };
 
 Family familyOf(const QString &sound)
@@ -404,7 +420,9 @@ private slots:
         QVERIFY2(!text.contains(QChar(0)), "holds a NUL character");
     }
 
-    // Clean, short sounds that never click or clip.
+    // Clean, short sounds that never click or clip, each ending in enough silence to outlast
+    // the audio output's latency, so that a file's length tells when it has been heard to its
+    // end. Their lengths are those of what is heard.
     void soundsAreCleanPcm_data()
     {
         QTest::addColumn<QString>("sound");
@@ -415,7 +433,7 @@ private slots:
             case Family::Win:
             case Family::Lose: QTest::newRow(qPrintable(sound)) << sound << 0.6 << 2.2; break;
             case Family::Spoken: QTest::newRow(qPrintable(sound)) << sound << 0.2 << 1.2; break;
-            default: QTest::newRow(qPrintable(sound)) << sound << 0.05 << 0.6; break;
+            default: QTest::newRow(qPrintable(sound)) << sound << 0.03 << 0.6; break;
             }
         }
     }
@@ -424,10 +442,14 @@ private slots:
         QFETCH(QString, sound);
         QFETCH(double, shortest);
         QFETCH(double, longest);
-        const Wave wave = parseWave(readAll(sound + QStringLiteral(".wav")));
-        QVERIFY2(wave.fault.isEmpty(), qPrintable(wave.fault));
+        const Wave file = parseWave(readAll(sound + QStringLiteral(".wav")));
+        QVERIFY2(file.fault.isEmpty(), qPrintable(file.fault));
+        const Wave wave = audiblePart(file);
+        QVERIFY2(!wave.samples.empty(), "silent");
         const double seconds = double(wave.samples.size()) / wave.rate;
         QVERIFY2(seconds >= shortest && seconds <= longest, qPrintable(QString::number(seconds) + " s"));
+        const double silence = double(file.samples.size() - wave.samples.size()) / file.rate;
+        QVERIFY2(silence >= 0.2 && silence <= 0.4, qPrintable(QStringLiteral("ends in %1 s of silence").arg(silence)));
 
         double peak = 0;
         for (const double v : wave.samples)
@@ -441,8 +463,8 @@ private slots:
             QVERIFY2(std::abs(wave.samples[i]) < 0.05, "starts with a click");
         for (std::size_t i = 0; i < end; ++i)
             QVERIFY2(std::abs(wave.samples[wave.samples.size() - 1 - i]) < 0.03, "ends with a click");
-        QCOMPARE(wave.samples.front(), 0.0);
-        QCOMPARE(wave.samples.back(), 0.0);
+        QCOMPARE(file.samples.front(), 0.0);
+        QCOMPARE(file.samples.back(), 0.0);
     }
 
     // A found letter sounds bright, a missed one dull; and no two sounds of a family are
@@ -453,7 +475,7 @@ private slots:
         for (const QString &sound : soundNames()) {
             const Wave wave = parseWave(readAll(sound + QStringLiteral(".wav")));
             QVERIFY2(wave.fault.isEmpty(), qPrintable(sound + QStringLiteral(": ") + wave.fault));
-            families[familyOf(sound)].insert(sound, fingerprint(wave));
+            families[familyOf(sound)].insert(sound, fingerprint(audiblePart(wave)));
         }
         double dullestHit = 1e9, brightestMiss = -1e9;
         for (const Fingerprint &f : families[Family::Hit])

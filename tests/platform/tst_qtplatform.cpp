@@ -89,6 +89,22 @@ private slots:
         }
     }
 
+    // The port knows from the sounds' lengths, not from the output, when all have ended: with
+    // no audio device nothing is heard, yet the lengths still count.
+    void soundPortReckonsTheEndsFromTheLengths()
+    {
+        QtSound sound;
+        QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
+        sound.play(nullptr);
+        QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
+        const assets::Sound minute(QStringLiteral("long"), QString(), 60000);
+        const assets::Sound blip(QStringLiteral("short"), QString(), 100);
+        sound.play(&minute);
+        sound.play(&blip);  // a shorter sound started later does not end the longer one
+        const qint64 left = sound.ticksUntilQuiet();
+        QVERIFY2(left > 6 && left <= 3600, qPrintable(QString::number(left)));
+    }
+
     // The game looks for "Resources" in the parent of the folder that holds its executable,
     // wherever that is: a copy of this test program, run from two made-up places, says where
     // it would look.

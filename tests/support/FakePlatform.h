@@ -4,6 +4,7 @@
 
 #include "game/WindowPort.h"
 #include "platform/Ports.h"
+#include "platform/SoundEnds.h"
 
 #include <QList>
 #include <QMap>
@@ -70,6 +71,7 @@ public:
     // --- the ports ---
     void beep() override;
     void play(const assets::Sound *sound) override;
+    qint64 ticksUntilQuiet() override { return m_soundEnds.ticksLeft(m_ticks); }
     void say(const QString &text) override;
     void message(const QString &text) override;
     Answer askYesNoCancel(const QString &question) override;
@@ -96,6 +98,7 @@ private:
     QQueue<QString> m_files;
     std::mt19937_64 m_generator{20261214};
     bool m_logRandom = true;
+    SoundEnds m_soundEnds;
 };
 
 class FakeWindow : public WindowPort {

@@ -1,5 +1,8 @@
 // The game's sounds, synthesised here: 16-bit PCM mono WAV files at 44,100 Hz. Every sound
 // starts and ends in silence behind short fades, so none of them clicks, and peaks at -3 dBFS.
+// Each file ends in a quarter of a second of silence, longer than the audio output holds ahead
+// of what is heard: the game reckons when a sound has been heard to its end from the file's
+// length (speech waits for it), and a stream stopped after the last sample drops no sound.
 // The five spoken numbers are real speech rendered by espeak-ng, then trimmed and levelled
 // like the rest (22,050 Hz, espeak-ng's own rate).
 //
@@ -816,6 +819,15 @@ Signal finish(Signal signal, double peakDb = -3.0, double fadeIn = 0.002, double
     return signal;
 }
 
+// The silence every sound file ends in; it must outlast the audio output's latency.
+constexpr double kTrailingSilenceSeconds = 0.25;
+
+Signal withTrailingSilence(Signal signal)
+{
+    signal.s.resize(signal.s.size() + std::size_t(std::lround(kTrailingSilenceSeconds * signal.rate)), 0.0);
+    return signal;
+}
+
 QByteArray le16(quint16 v)
 {
     QByteArray b(2, '\0');
@@ -976,13 +988,14 @@ void makeSounds(AssetSink &sink, const QString &espeak)
     };
     for (const auto &sound : sounds) {
         cleanVectorState();
-        sink.sound(QString::fromLatin1(sound.name) + QStringLiteral(".wav"), waveFile(finish(sound.make(), sound.peakDb)));
+        sink.sound(QString::fromLatin1(sound.name) + QStringLiteral(".wav"),
+                   waveFile(withTrailingSilence(finish(sound.make(), sound.peakDb))));
     }
 
     for (const char *number : {"four", "six", "eight", "ten", "twelve"}) {
         const QString word = QString::fromLatin1(number);
         const Signal speech = spoken(espeak, word);
         cleanVectorState();
-        sink.sound(word + QStringLiteral(".wav"), waveFile(finish(speech, -3.0, 0.005, 0.02)));
+        sink.sound(word + QStringLiteral(".wav"), waveFile(withTrailingSilence(finish(speech, -3.0, 0.005, 0.02))));
     }
 }
