@@ -4,6 +4,7 @@
 // The player's record is never written over unless it was kept aside first.
 
 #include "app/PrefsFile.h"
+#include "support/TestFiles.h"
 #include "app/StartUp.h"
 #include "support/WindowFixture.h"
 
@@ -16,22 +17,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+using namespace testfiles;
+
 namespace {
 
 bool runningAsRoot() { return ::geteuid() == 0; }
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The image of a record that passes its check, with the statistics of a player.
 QByteArray playersRecord()

@@ -3,6 +3,7 @@
 // in this very process, with the game's handlers installed.
 
 #include "app/PrefsFile.h"
+#include "support/TestFiles.h"
 #include "app/Quillgrove.h"
 #include "app/QuillgroveSignals.h"
 #include "app/StartUp.h"
@@ -17,20 +18,9 @@
 
 #include <csignal>
 
+using namespace testfiles;
+
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 ThePrefsStruct recordIn(const QString &path)
 {

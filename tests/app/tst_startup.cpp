@@ -2,6 +2,7 @@
 // a file that fails its check or is too short, and a preferences folder that cannot be written.
 
 #include "app/PrefsFile.h"
+#include "support/TestFiles.h"
 #include "app/StartUp.h"
 #include "support/WindowFixture.h"
 
@@ -10,21 +11,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+using namespace testfiles;
+
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The image of a record that passes its check, with statistics and phrases of a player.
 QByteArray playersRecord()
@@ -90,7 +79,7 @@ private slots:
     {
         WindowFixture f;
         const QByteArray record = playersRecord();
-        writeFile(f.prefsPath(), record);
+        QVERIFY(writeFile(f.prefsPath(), record));
         const QDateTime old = QDateTime::currentDateTime().addDays(-3);
         {
             QFile file(f.prefsPath());
@@ -113,7 +102,7 @@ private slots:
         WindowFixture f;
         QByteArray record = playersRecord();
         record[5] = 5;  // maxguesses 5
-        writeFile(f.prefsPath(), record);
+        QVERIFY(writeFile(f.prefsPath(), record));
         f.start();
         QCOMPARE(f.log.count(QStringLiteral("beep")), 1);
         QCOMPARE(readFile(f.rejectedPath()), record);
@@ -128,10 +117,10 @@ private slots:
     void theRejectedCopyIsReplacedEachTime()
     {
         WindowFixture f;
-        writeFile(f.rejectedPath(), QByteArray("an older copy"));
+        QVERIFY(writeFile(f.rejectedPath(), QByteArray("an older copy")));
         QByteArray record = playersRecord();
         record[4] = 2;  // soundon 2
-        writeFile(f.prefsPath(), record);
+        QVERIFY(writeFile(f.prefsPath(), record));
         f.start();
         QCOMPARE(readFile(f.rejectedPath()), record);
         QCOMPARE(QDir(f.platform.preferences).entryList(QDir::Files).size(), 2);
@@ -141,7 +130,7 @@ private slots:
     {
         WindowFixture f;
         const QByteArray shortRecord = playersRecord().left(6449);
-        writeFile(f.prefsPath(), shortRecord);
+        QVERIFY(writeFile(f.prefsPath(), shortRecord));
         f.start();
         QCOMPARE(f.log.count(QStringLiteral("beep")), 0);
         QCOMPARE(readFile(f.rejectedPath()), shortRecord);
@@ -153,7 +142,7 @@ private slots:
     {
         WindowFixture f;
         const QByteArray record = playersRecord();
-        writeFile(f.prefsPath(), record + QByteArray(100, 'x'));
+        QVERIFY(writeFile(f.prefsPath(), record + QByteArray(100, 'x')));
         f.open();
         f.window->inittheprefs();
         QVERIFY(gettheprefs(*f.window, f.platform.ports()));
@@ -194,7 +183,7 @@ private slots:
         platform.unwritable = unwritableFolder(home);
         QByteArray record = playersRecord();
         record[5] = 5;
-        writeFile(QDir(platform.readable).filePath(QStringLiteral("Quillgrove3Prefs")), record);
+        QVERIFY(writeFile(QDir(platform.readable).filePath(QStringLiteral("Quillgrove3Prefs")), record));
         Window1 window(platform.ports());
         window.Event_Open();
         applicationOpen(window, platform.ports());
@@ -233,7 +222,7 @@ private slots:
     void theStartGivesTheWindowItsStoredFrame()
     {
         WindowFixture f;
-        writeFile(f.prefsPath(), playersRecord());
+        QVERIFY(writeFile(f.prefsPath(), playersRecord()));
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         f.start();

@@ -1,6 +1,7 @@
 // The asset catalogue's load rules, on a Resources folder of the test's own.
 
 #include "assets/Assets.h"
+#include "support/TestFiles.h"
 #include "platform/Ports.h"
 #include "support/AssetTable.h"
 
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+using namespace testfiles;
 
 namespace {
 
@@ -65,20 +68,6 @@ const QMap<QString, TextAccessor> &textAccessors()
         return m;
     }();
     return map;
-}
-
-QByteArray le16(quint16 v)
-{
-    QByteArray b(2, 0);
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, 0);
-    qToLittleEndian(v, b.data());
-    return b;
 }
 
 QByteArray chunk(const QByteArray &id, const QByteArray &body)

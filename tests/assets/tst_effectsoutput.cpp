@@ -1,12 +1,15 @@
 // The one stream the sounds play through: how it mixes, and how it reads the sound files.
 
 #include "assets/EffectsOutput.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 using assets::EffectsOutput;
+
+using namespace testfiles;
 
 namespace {
 
@@ -24,20 +27,6 @@ std::vector<qint16> pull(EffectsOutput &output, int frames)
     for (qint64 i = 0; i + 1 < got; i += 2)
         result.push_back(qFromLittleEndian<qint16>(bytes.constData() + i));
     return result;
-}
-
-QByteArray le16(quint16 v)
-{
-    QByteArray b(2, 0);
-    qToLittleEndian(v, b.data());
-    return b;
-}
-
-QByteArray le32(quint32 v)
-{
-    QByteArray b(4, 0);
-    qToLittleEndian(v, b.data());
-    return b;
 }
 
 QByteArray waveFile(quint16 tag, quint16 channels, quint32 rate, quint16 bits, const QByteArray &data)

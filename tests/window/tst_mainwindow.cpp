@@ -2,6 +2,7 @@
 // its Open event, the Words menu's category items, and its Close and Activate events.
 
 #include "assets/Sound.h"
+#include "support/TestFiles.h"
 #include "board/BoardCanvas.h"
 #include "board/InfoTextView.h"
 #include "board/Painters.h"
@@ -14,6 +15,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+
+using namespace testfiles;
 
 namespace {
 
@@ -53,12 +56,6 @@ const AreaPainter kPainters[] = {
 };
 
 QColor centreColour(const QImage &image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
