@@ -123,6 +123,10 @@ bool BoardCanvas::eventFilter(QObject *watched, QEvent *event)
         else if (m_held)
             endHeldPress();
     }
+    // A modal dialog opened by the press handler blocks this window: a release that comes while
+    // it is open reaches no widget at all, so the press cannot outlive the handler.
+    if (event->type() == QEvent::WindowBlocked && m_inPress && watched == window())
+        m_releasedElsewhere = true;
     return false;
 }
 

@@ -47,6 +47,7 @@ void Window1::postprefs()
     }
     newgame();
     setBoardFrame(QRect(ps.windowleft, ps.windowtop, ps.windowwidth, ps.windowheight));
+    m_framePlaced = true;
 }
 
 void Window1::markMaxGuesses(qint64 n) { WordMenuMarks(*this).markMaxGuesses(n); }

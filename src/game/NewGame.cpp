@@ -110,9 +110,7 @@ void Game::getaword()
         }
         break;
     default:
-        // The entered word (0) comes from the Enter Word dialog and the custom categories (4)
-        // from the custom word files; neither is read yet, so the game is played on the
-        // fallback word, as when the dialog is closed without a word.
+        // A word source the game does not know plays the fallback word.
         break;
     }
 

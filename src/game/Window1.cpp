@@ -248,12 +248,16 @@ void Window1::Event_Open() { initializestuff(); }
 void Window1::Event_Close()
 {
     // The record accepts only part of the frames a window can have: a frame outside its ranges
-    // would cost the whole record at the next start, so it is kept inside them.
-    const QRect frame = boardFrame();
-    ps.windowleft = std::clamp(frame.left(), 0, kMaximumSize);
-    ps.windowtop = std::clamp(frame.top(), 0, kMaximumSize);
-    ps.windowwidth = std::clamp(frame.width(), kBoardWidth, kMaximumSize);
-    ps.windowheight = std::clamp(frame.height(), kBoardHeight, kMaximumSize);
+    // would cost the whole record at the next start, so it is kept inside them. A window closed
+    // before the start gave it its stored frame (the first game still asking for its word) keeps
+    // that stored frame: the place it stands at is not the player's.
+    if (m_framePlaced) {
+        const QRect frame = boardFrame();
+        ps.windowleft = std::clamp(frame.left(), 0, kMaximumSize);
+        ps.windowtop = std::clamp(frame.top(), 0, kMaximumSize);
+        ps.windowwidth = std::clamp(frame.width(), kBoardWidth, kMaximumSize);
+        ps.windowheight = std::clamp(frame.height(), kBoardHeight, kMaximumSize);
+    }
     savetheprefs(*this, m_platform);  // a failed save has beeped; the window closes all the same
     m_platform.process.quit(0);
 }

@@ -165,6 +165,8 @@ private:
 
     MenuBar1 *m_menuBar = nullptr;
     QWidget *m_board = nullptr;
+    // Set once the start has given the window its stored frame (after the first game began).
+    bool m_framePlaced = false;
     QHash<QString, MenuCommand> m_menuCommands;
     std::unique_ptr<GameWindows> m_windows;
 };

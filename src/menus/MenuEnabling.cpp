@@ -119,7 +119,44 @@ bool MenuBarWatcher::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ShortcutOverride && watched == &m_window
         && QApplication::activeWindow() == &m_window && isMenuShortcut(*static_cast<QKeyEvent *>(event)))
         prepareMenus();
+    // Alt tapped on its own leaves the menu bar holding the keyboard with no menu open, and the
+    // bar swallows every letter that is not a menu's mnemonic. Such a letter is the player's
+    // guess: the game takes the keyboard back and the letter goes to it.
+    if (event->type() == QEvent::KeyPress && watched == m_window.menuBar() && !QApplication::activePopupWidget()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isGuessLetter(*key)) {
+            QWidget *target = keyboardTarget();
+            target->setFocus(Qt::OtherFocusReason);
+            QKeyEvent letter(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                             key->count());
+            QCoreApplication::sendEvent(target, &letter);
+            return true;
+        }
+    }
     return false;
+}
+
+bool MenuBarWatcher::isGuessLetter(const QKeyEvent &key) const
+{
+    if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    const QString text = key.text();
+    if (text.size() != 1 || !text.at(0).isLetter())
+        return false;
+    // A menu's mnemonic ("&File": F) opens its menu, as the bar's keyboard mode promises.
+    const QKeySequence mnemonic(Qt::ALT | Qt::Key(text.at(0).toUpper().unicode()));
+    for (const QAction *menuEntry : m_window.menus().actions())
+        if (QKeySequence::mnemonic(menuEntry->text()) == mnemonic)
+            return false;
+    return true;
+}
+
+QWidget *MenuBarWatcher::keyboardTarget() const
+{
+    QWidget *target = m_lastFocus.data();
+    if (!target || !target->isVisible() || !target->isEnabled())
+        target = m_window.InfoTextArea;  // the board's own keyboard control
+    return target;
 }
 
 void MenuBarWatcher::giveKeyboardBack()
@@ -131,8 +168,5 @@ void MenuBarWatcher::giveKeyboardBack()
     // Escape; the game takes it back instead.
     if (QApplication::focusWidget() != m_window.menuBar())
         return;
-    QWidget *target = m_lastFocus.data();
-    if (!target || !target->isVisible() || !target->isEnabled())
-        target = m_window.InfoTextArea;  // the board's own keyboard control
-    target->setFocus(Qt::OtherFocusReason);
+    keyboardTarget()->setFocus(Qt::OtherFocusReason);
 }

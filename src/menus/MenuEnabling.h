@@ -52,6 +52,11 @@ private:
     // After a menu has closed and no other has opened: the keyboard goes back to the board, so
     // typed letters guess at once.
     void giveKeyboardBack();
+    // The control the game's keyboard goes back to: the one that last held it in the window, or
+    // the board's own.
+    QWidget *keyboardTarget() const;
+    // A plain letter (Shift allowed) that is no menu's mnemonic.
+    bool isGuessLetter(const QKeyEvent &key) const;
 
     Window1 &m_window;
     QPointer<QWidget> m_lastFocus;

@@ -117,15 +117,24 @@ private slots:
     }
 
     // The press handler opens a modal dialog (a new game asking for a word); the button comes up
-    // in the dialog. The press ends at once: one drag from outside, no release, no more drags.
+    // in the dialog, or while the dialog blocks the window, so that no widget gets the release.
+    // The press ends at once: one drag from outside, no release, no more drags.
+    void dialogFromThePressHandlerEndsThePress_data()
+    {
+        QTest::addColumn<bool>("releaseInDialog");
+        QTest::newRow("the button comes up in the dialog") << true;
+        QTest::newRow("the release is blocked by the dialog") << false;
+    }
     void dialogFromThePressHandlerEndsThePress()
     {
+        QFETCH(bool, releaseInDialog);
         CanvasFixture f;
         QVERIFY(f.exposed());
         f.duringPress = [&] {
             QDialog dialog(&f.host);
             QTimer::singleShot(2 * BoardCanvas::kDragIntervalMs, &dialog, [&] {
-                QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(5, 5));
+                if (releaseInDialog)
+                    QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(5, 5));
                 dialog.accept();
             });
             dialog.exec();

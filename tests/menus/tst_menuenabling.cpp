@@ -470,6 +470,30 @@ private slots:
         QTest::keyClick(w.windowHandle(), Qt::Key(Qt::Key_A + k));
         QCOMPARE(w.letters[std::size_t(k)], 1);
     }
+
+    // Alt tapped on its own leaves the menu bar holding the keyboard with no menu open (the
+    // arrows then walk the menus). A letter that opens no menu is the player's guess: the game
+    // takes the keyboard back and the letter guesses, instead of the keyboard going dead.
+    void letterAfterATappedAltGuesses_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("K") << int(Qt::Key_K);
+        QTest::newRow("w") << int(Qt::Key_W);
+    }
+    void letterAfterATappedAltGuesses()
+    {
+        QFETCH(int, key);
+        WindowFixture f;
+        f.start();
+        showActive(f);
+        Window1 &w = *f.window;
+        MenuBar1 &m = w.menus();
+        m.setFocus(Qt::MenuBarFocusReason);  // where a tapped Alt puts the keyboard
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&m));
+        QTest::keyClick(&m, Qt::Key(key));
+        QCOMPARE(w.letters[std::size_t(key - Qt::Key_A)], 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.InfoTextArea));
+    }
 };
 
 QTEST_MAIN(TestMenuEnabling)

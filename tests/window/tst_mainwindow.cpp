@@ -1,6 +1,7 @@
 // The main window: its areas and their anchoring, its settings and timer, the start tables of
 // its Open event, the Words menu's category items, and its Close and Activate events.
 
+#include "app/PrefsFile.h"
 #include "assets/Sound.h"
 #include "support/TestFiles.h"
 #include "board/BoardCanvas.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -320,6 +322,36 @@ private slots:
         next.window->show();
         next.start();
         QTRY_COMPARE(next.window->boardFrame(), QRect(100, 80, 900, 650));
+    }
+
+    // The session ends (the window closes) while the first game of the run still asks for its
+    // word: the window has not been given its stored frame yet, and the record keeps that frame.
+    void closeBeforeTheStartPlacedTheWindowKeepsTheStoredFrame()
+    {
+        QTemporaryDir prefs;
+        const QRect stored(120, 90, 900, 650);
+        {
+            WindowFixture first;
+            first.platform.preferences = prefs.path();
+            first.start();
+            first.window->ps.wordsource = 0;  // the entered word: the first game opens the dialog
+            first.window->ps.windowleft = stored.left();
+            first.window->ps.windowtop = stored.top();
+            first.window->ps.windowwidth = stored.width();
+            first.window->ps.windowheight = stored.height();
+            QVERIFY(savetheprefs(*first.window, first.platform.ports()));
+        }
+        WindowFixture f;
+        f.platform.preferences = prefs.path();
+        f.window->show();
+        f.window->setBoardFrame(QRect(300, 200, 850, 600));
+        QTRY_COMPARE(f.window->boardFrame(), QRect(300, 200, 850, 600));
+        f.platform.queueModal([&](QDialog &) { f.window->close(); });
+        f.start();
+        QCOMPARE(QRect(f.window->ps.windowleft, f.window->ps.windowtop, f.window->ps.windowwidth,
+                       f.window->ps.windowheight),
+                 stored);
+        QCOMPARE(readFile(f.prefsPath()), f.window->ps.StringValue());
     }
 
     void closeKeepsTheStoredFrameInsideTheRecordsRanges()
