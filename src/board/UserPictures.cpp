@@ -149,23 +149,13 @@ void decodeInBackground(const QString &path, qint64 fileSize, const QDateTime &m
 
 } // namespace
 
-UserPicture openUserPicture(const QString &path)
-{
-    if (path.isEmpty())
-        return {};
-    const QFileInfo info(path);  // follows links
-    if (!info.isFile())
-        return {};
-    const qint64 fileSize = info.size();
-    const QDateTime modified = info.lastModified();
-    if (const KeptPicture *kept = findKept(path, fileSize, modified))
-        return kept->picture;
-    KeptPicture kept{path, fileSize, modified, decode(path)};
-    keep(kept);
-    return kept.picture;
-}
+namespace {
 
-UserPicture openUserPictureInBackground(const QString &path, std::function<void()> whenReady, bool &pending)
+// Opens the picture: the kept one while its file is unchanged; otherwise decoded now, or, when
+// inBackground allows it and the file is large, in the background (pending is then set and the
+// answer is null until whenReady runs). prefetchOnly starts a background decode and nothing else.
+UserPicture open(const QString &path, bool inBackground, bool prefetchOnly, std::function<void()> whenReady,
+                 bool &pending)
 {
     pending = false;
     if (path.isEmpty())
@@ -177,21 +167,35 @@ UserPicture openUserPictureInBackground(const QString &path, std::function<void(
     const QDateTime modified = info.lastModified();
     if (const KeptPicture *kept = findKept(path, fileSize, modified))
         return kept->picture;
-    if (fileSize <= kBackgroundBytes || !QCoreApplication::instance())
-        return openUserPicture(path);
-    pending = true;
-    decodeInBackground(path, fileSize, modified, std::move(whenReady));
-    return {};
+    if (inBackground && fileSize > kBackgroundBytes && QCoreApplication::instance()) {
+        pending = true;
+        decodeInBackground(path, fileSize, modified, std::move(whenReady));
+        return {};
+    }
+    if (prefetchOnly)
+        return {};  // a small picture decodes quickly when it is drawn
+    KeptPicture kept{path, fileSize, modified, decode(path)};
+    keep(kept);
+    return kept.picture;
+}
+
+} // namespace
+
+UserPicture openUserPicture(const QString &path)
+{
+    bool pending = false;
+    return open(path, false, false, {}, pending);
+}
+
+UserPicture openUserPictureInBackground(const QString &path, std::function<void()> whenReady, bool &pending)
+{
+    return open(path, true, false, std::move(whenReady), pending);
 }
 
 void prefetchUserPicture(const QString &path)
 {
-    // A small picture decodes quickly when it is drawn; only a large one is worth starting early.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() <= kBackgroundBytes || !QCoreApplication::instance())
-        return;
-    if (!findKept(path, info.size(), info.lastModified()))
-        decodeInBackground(path, info.size(), info.lastModified(), {});
+    bool pending = false;
+    open(path, true, true, {}, pending);
 }
 
 void forgetUserPictures()
