@@ -226,10 +226,10 @@ private slots:
         QStringList special;  // items that must never be opened
         for (const QString &item : items) {
             const QString kind = item.section(QLatin1Char(':'), 0, 0);
-            const QString spec = item.contains(QLatin1Char(':')) ? item.section(QLatin1Char(':'), 1) : item;
-            const QString name = spec.section(QLatin1Char('='), 0, 0);
-            const QString word = spec.contains(QLatin1Char('=')) ? spec.section(QLatin1Char('='), 1)
-                                                                 : spec.section(QLatin1Char('.'), 0, 0);
+            const QString entry = item.contains(QLatin1Char(':')) ? item.section(QLatin1Char(':'), 1) : item;
+            const QString name = entry.section(QLatin1Char('='), 0, 0);
+            const QString word = entry.contains(QLatin1Char('=')) ? entry.section(QLatin1Char('='), 1)
+                                                                  : entry.section(QLatin1Char('.'), 0, 0);
             const QString path = d.inCustom(name);
             if (kind == QLatin1String("dir")) {
                 QVERIFY(QDir().mkpath(path));
