@@ -1,10 +1,70 @@
 #include "board/InfoTextView.h"
 
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace {
+
+// A scroll bar that keeps its last drawing while nothing it shows has changed. The style draws a
+// scroll bar at a cost that grows with its length (a millisecond for the tall bar of a large
+// window), and the information text's bar is repainted with the board every time.
+class KeptScrollBar : public QScrollBar {
+public:
+    explicit KeptScrollBar(QWidget *parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // Under the pointer or while held, the bar shows which part is hot: the style's own
+        // drawing then.
+        if (underMouse() || isSliderDown()) {
+            m_drawing = QPixmap();
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        const qreal ratio = devicePixelRatioF();
+        const Look look{option.rect.size(), ratio, option.minimum, option.maximum, option.sliderPosition,
+                        option.pageStep, int(option.state), int(option.activeSubControls),
+                        palette().cacheKey(), style()};
+        if (!(look == m_look) || m_drawing.isNull()) {
+            m_drawing = QPixmap(option.rect.size() * ratio);
+            m_drawing.setDevicePixelRatio(ratio);
+            m_drawing.fill(Qt::transparent);
+            QPainter painter(&m_drawing);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+            m_look = look;
+        }
+        QPainter(this).drawPixmap(0, 0, m_drawing);
+    }
+
+private:
+    struct Look {
+        QSize size;
+        qreal ratio = 0;
+        int minimum = 0, maximum = 0, position = 0, pageStep = 0, state = 0, active = 0;
+        qint64 palette = 0;
+        const QStyle *style = nullptr;
+        bool operator==(const Look &) const = default;
+    };
+    Look m_look;
+    QPixmap m_drawing;
+};
+
+} // namespace
+
 InfoTextView::InfoTextView(QWidget *parent) : QTextEdit(parent)
 {
+    setVerticalScrollBar(new KeptScrollBar(this));
     setObjectName(QStringLiteral("InfoTextArea"));
     setReadOnly(true);
     setAcceptRichText(false);

@@ -4,6 +4,7 @@
 #include "board/InfoTextView.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 
 class TestKeyboard : public QObject {
@@ -118,6 +119,51 @@ private slots:
         QCOMPARE(view.toPlainText(), text);
         view.showText(QString());
         QCOMPARE(view.toPlainText(), QString());
+    }
+
+    // The view keeps its scroll bar's drawing while nothing on it changes: as the text and its
+    // scrolling change, the bar shows what a new view in that state shows.
+    void viewScrollBarFollowsTheText()
+    {
+        QStringList lines;
+        for (int i = 0; i < 60; ++i)
+            lines << QStringLiteral("Line %1 of the information text").arg(i);
+        const QString longText = lines.join(QLatin1Char('\n'));
+        const auto shown = [](InfoTextView &view) {
+            return view.verticalScrollBar()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        // A new view showing text, scrolled to position: 0 the top, 1 the bottom.
+        const auto fresh = [&](const QString &text, int position) {
+            InfoTextView view;
+            view.resize(300, 120);
+            view.showText(text);
+            view.show();
+            if (!QTest::qWaitForWindowExposed(&view))
+                return QImage();
+            QScrollBar *bar = view.verticalScrollBar();
+            bar->setValue(position ? bar->maximum() : 0);
+            return shown(view);
+        };
+
+        InfoTextView view;
+        view.resize(300, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage empty = shown(view);
+        QCOMPARE(empty, fresh(QString(), 0));
+
+        view.showText(longText);
+        const QImage top = shown(view);
+        QVERIFY(top != empty);
+        QCOMPARE(top, fresh(longText, 0));
+
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        const QImage bottom = shown(view);
+        QVERIFY(bottom != top);
+        QCOMPARE(bottom, fresh(longText, 1));
+
+        view.showText(QString());
+        QCOMPARE(shown(view), empty);
     }
 
     void viewPassesKeys_data()
