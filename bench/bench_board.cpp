@@ -12,6 +12,7 @@
 #include "game/Window1.h"
 #include "menus/MenuBar1.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -99,6 +100,8 @@ int main(int argc, char *argv[])
     window.Event_Open();
     applicationOpen(window, app.platform());
     window.show();
+    // The pointer away from the board: over a scroll bar it would keep the bar's hover drawing.
+    QCursor::setPos(window.frameGeometry().bottomRight() + QPoint(400, 400));
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 300)
