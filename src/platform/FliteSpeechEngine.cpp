@@ -1,6 +1,7 @@
 #include "platform/FliteSpeechEngine.h"
 
 #include <QLibrary>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,8 @@
 extern "C" {
 #include <flite/flite.h>
 }
+
+Q_LOGGING_CATEGORY(lcSpeech, "quillgrove.speech", QtWarningMsg)
 
 namespace {
 
@@ -121,6 +124,7 @@ int FliteSpeechEngine::milliseconds(const assets::EffectsOutput::Samples &sample
 void FliteSpeechEngine::say(const QString &text)
 {
     const quint64 utterance = ++m_utterance;
+    qCDebug(lcSpeech) << "say" << utterance << text << (m_state == QTextToSpeech::Speaking ? "(cuts one off)" : "");
     cutOff();
     if (text.trimmed().isEmpty()) {
         setState(QTextToSpeech::Ready);
@@ -139,9 +143,11 @@ void FliteSpeechEngine::play(quint64 utterance, const assets::EffectsOutput::Sam
     if (utterance != m_utterance)
         return;  // cut off while it was being synthesized
     m_playing = samples;
+    assets::EffectsOutput *output = nullptr;
     if (m_playing && !m_playing->empty())
-        if (assets::EffectsOutput *output = assets::EffectsOutput::instance())
+        if ((output = assets::EffectsOutput::instance()))
             output->play(m_playing);
+    qCDebug(lcSpeech) << "play" << utterance << milliseconds(m_playing) << "ms" << (output ? "" : "(no audio output)");
     m_finished.start(milliseconds(m_playing));
 }
 
@@ -157,6 +163,7 @@ void FliteSpeechEngine::cutOff()
 
 void FliteSpeechEngine::finish()
 {
+    qCDebug(lcSpeech) << "done" << m_utterance;
     m_playing.reset();
     setState(QTextToSpeech::Ready);
 }
