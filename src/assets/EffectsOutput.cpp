@@ -91,6 +91,13 @@ void EffectsOutput::play(const Samples &samples)
     m_voices.push_back({samples, 0});
 }
 
+void EffectsOutput::stop(const Samples &samples)
+{
+    m_voices.erase(std::remove_if(m_voices.begin(), m_voices.end(),
+                                  [&](const Voice &v) { return v.samples == samples; }),
+                   m_voices.end());
+}
+
 qint64 EffectsOutput::bytesAvailable() const
 {
     // Always as much as the stream asks for: silence when nothing plays.

@@ -31,6 +31,8 @@ public:
 
     // Starts samples; the same samples still playing start again from their beginning.
     void play(const Samples &samples);
+    // Stops samples that are playing (a text cut off by the next); nothing when they are not.
+    void stop(const Samples &samples);
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;

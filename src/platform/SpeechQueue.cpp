@@ -1,8 +1,18 @@
 #include "platform/SpeechQueue.h"
 
+#include "platform/FliteSpeechEngine.h"
+
 namespace {
 // How long a text may take before the queue stops waiting for the engine to report back.
 int watchdogMilliseconds(const QString &text) { return 4000 + 150 * int(text.size()); }
+
+// The game's own flite voice when it loads, otherwise whatever QTextToSpeech offers.
+std::unique_ptr<SpeechEngine> makeDefaultEngine()
+{
+    if (std::unique_ptr<SpeechEngine> engine = FliteSpeechEngine::create())
+        return engine;
+    return QtSpeechEngine::create();
+}
 } // namespace
 
 std::unique_ptr<SpeechEngine> QtSpeechEngine::create()
@@ -19,7 +29,7 @@ QtSpeechEngine::QtSpeechEngine(const QString &engine) : m_speech(new QTextToSpee
     connect(m_speech, &QTextToSpeech::stateChanged, this, &SpeechEngine::stateChanged);
 }
 
-SpeechQueue::SpeechQueue(QObject *parent) : SpeechQueue(&QtSpeechEngine::create, parent) {}
+SpeechQueue::SpeechQueue(QObject *parent) : SpeechQueue(&makeDefaultEngine, parent) {}
 
 SpeechQueue::SpeechQueue(EngineFactory makeEngine, QObject *parent)
     : QObject(parent), m_makeEngine(std::move(makeEngine))

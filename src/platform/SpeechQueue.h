@@ -55,6 +55,7 @@ public:
     // Makes the engine at the first text; may answer nullptr (no engine: texts are dropped).
     using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 
+    // Over the game's own flite voice (FliteSpeechEngine), or QtSpeechEngine when it is missing.
     explicit SpeechQueue(QObject *parent = nullptr);
     explicit SpeechQueue(EngineFactory makeEngine, QObject *parent = nullptr);
     ~SpeechQueue() override;

@@ -126,7 +126,7 @@ private slots:
     // at once: each is heard whole, in that order.
     void textsSaidTogetherAreSpokenOneAfterTheOther()
     {
-        SpeechQueue speech;
+        SpeechQueue speech(&QtSpeechEngine::create);
         const QStringList texts{"C., A., T., ", "CAT.", "Way to go!", "Cats purr."};
         for (const QString &text : texts)
             speech.say(text);
@@ -140,7 +140,7 @@ private slots:
     // end of a game) waits until the other has been spoken.
     void aTextSaidMidUtteranceWaitsItsTurn()
     {
-        SpeechQueue speech;
+        SpeechQueue speech(&QtSpeechEngine::create);
         speech.say(QStringLiteral("The game is in progress."));
         QTimer::singleShot(kSpeakingMilliseconds / 3, this, [&speech] { speech.say(QStringLiteral("Planets.")); });
         QTimer::singleShot(kSpeakingMilliseconds * 4 / 3, this, [&speech] {
@@ -156,7 +156,7 @@ private slots:
     // After a pause the queue speaks again, and still one text at a time.
     void theQueueStartsAgainAfterItHasRunDry()
     {
-        SpeechQueue speech;
+        SpeechQueue speech(&QtSpeechEngine::create);
         speech.say(QStringLiteral("One."));
         QTRY_VERIFY_WITH_TIMEOUT(speech.idle(), 20000);
         speech.say(QStringLiteral("Two."));

@@ -1,0 +1,177 @@
+#include "platform/FliteSpeechEngine.h"
+
+#include <QLibrary>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+extern "C" {
+#include <flite/flite.h>
+}
+
+Q_LOGGING_CATEGORY(lcSpeech, "quillgrove.speech", QtWarningMsg)
+
+namespace {
+
+// The voice Qt's flite engine speaks with by default here, at the pitch and rate it gives it, so
+// the game sounds as it did.
+constexpr char kVoiceLibrary[] = "flite_cmu_us_awb";
+constexpr int kVoiceLibraryVersion = 1;
+constexpr char kRegisterVoice[] = "register_cmu_us_awb";
+constexpr float kPitchHertz = 180.0f;
+constexpr float kDurationStretch = 1.0f;
+
+// The voice's library is opened at the first text, not at start-up: its tables are megabytes
+// that a game played without speech never needs.
+struct GameVoice {
+    std::mutex lock;  // flite speaks one text at a time with a voice
+    cst_voice *voice = nullptr;
+
+    GameVoice()
+    {
+        QLibrary library(QString::fromLatin1(kVoiceLibrary), kVoiceLibraryVersion);
+        using Register = cst_voice *(*)(const char *);
+        const auto registerVoice = reinterpret_cast<Register>(library.resolve(kRegisterVoice));
+        if (!registerVoice)
+            return;  // the library stays loaded for the rest of the run: the voice lives in it
+        flite_init();
+        voice = registerVoice(nullptr);
+        if (!voice)
+            return;
+        feat_set_float(voice->features, "int_f0_target_mean", kPitchHertz);
+        feat_set_float(voice->features, "duration_stretch", kDurationStretch);
+    }
+};
+
+GameVoice &gameVoice()
+{
+    static GameVoice voice;  // made once, by whichever thread comes first
+    return voice;
+}
+
+// A wave of flite's at the effects stream's rate, mono; linear interpolation between samples.
+assets::EffectsOutput::Samples toStreamSamples(const cst_wave *wave)
+{
+    if (!wave || wave->num_samples <= 0 || wave->sample_rate <= 0 || wave->num_channels <= 0)
+        return {};
+    const int channels = wave->num_channels;
+    const std::size_t frames = std::size_t(wave->num_samples);
+    const auto frame = [&](std::size_t k) {
+        k = std::min(k, frames - 1);
+        double sum = 0;
+        for (int c = 0; c < channels; ++c)
+            sum += wave->samples[k * std::size_t(channels) + std::size_t(c)];
+        return sum / channels;
+    };
+    const double step = double(wave->sample_rate) / assets::EffectsOutput::kRate;
+    const auto outFrames = std::size_t(double(frames) / step);
+    auto out = std::make_shared<std::vector<qint16>>(outFrames);
+    for (std::size_t i = 0; i < outFrames; ++i) {
+        const double x = double(i) * step;
+        const auto k = std::size_t(x);
+        const double a = frame(k);
+        const double v = a + (frame(k + 1) - a) * (x - double(k));
+        (*out)[i] = qint16(std::clamp(std::lround(v), -32768L, 32767L));
+    }
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<SpeechEngine> FliteSpeechEngine::create()
+{
+    if (!gameVoice().voice)
+        return nullptr;
+    return std::unique_ptr<SpeechEngine>(new FliteSpeechEngine);
+}
+
+FliteSpeechEngine::FliteSpeechEngine()
+{
+    m_finished.setSingleShot(true);
+    connect(&m_finished, &QTimer::timeout, this, &FliteSpeechEngine::finish);
+    m_synthesis.setMaxThreadCount(1);
+}
+
+FliteSpeechEngine::~FliteSpeechEngine()
+{
+    m_synthesis.clear();
+    m_synthesis.waitForDone();  // what it still delivers is dropped with this object's events
+    cutOff();
+}
+
+assets::EffectsOutput::Samples FliteSpeechEngine::synthesize(const QString &text)
+{
+    GameVoice &game = gameVoice();
+    if (!game.voice || text.trimmed().isEmpty())
+        return {};
+    const QByteArray utf8 = text.toUtf8();
+    std::lock_guard<std::mutex> locked(game.lock);
+    cst_wave *wave = flite_text_to_wave(utf8.constData(), game.voice);
+    assets::EffectsOutput::Samples samples = toStreamSamples(wave);
+    delete_wave(wave);
+    return samples;
+}
+
+int FliteSpeechEngine::milliseconds(const assets::EffectsOutput::Samples &samples)
+{
+    if (!samples)
+        return 0;
+    return int(qint64(samples->size()) * 1000 / assets::EffectsOutput::kRate);
+}
+
+void FliteSpeechEngine::say(const QString &text)
+{
+    const quint64 utterance = ++m_utterance;
+    qCDebug(lcSpeech) << "say" << utterance << text << (m_state == QTextToSpeech::Speaking ? "(cuts one off)" : "");
+    cutOff();
+    if (text.trimmed().isEmpty()) {
+        setState(QTextToSpeech::Ready);
+        return;
+    }
+    setState(QTextToSpeech::Speaking);
+    m_synthesis.start([this, utterance, text] {
+        const assets::EffectsOutput::Samples samples = synthesize(text);
+        QMetaObject::invokeMethod(this, [this, utterance, samples] { play(utterance, samples); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void FliteSpeechEngine::play(quint64 utterance, const assets::EffectsOutput::Samples &samples)
+{
+    if (utterance != m_utterance)
+        return;  // cut off while it was being synthesized
+    m_playing = samples;
+    assets::EffectsOutput *output = nullptr;
+    if (m_playing && !m_playing->empty())
+        if ((output = assets::EffectsOutput::instance()))
+            output->play(m_playing);
+    qCDebug(lcSpeech) << "play" << utterance << milliseconds(m_playing) << "ms" << (output ? "" : "(no audio output)");
+    m_finished.start(milliseconds(m_playing));
+}
+
+void FliteSpeechEngine::cutOff()
+{
+    m_finished.stop();
+    if (!m_playing)
+        return;
+    if (assets::EffectsOutput *output = assets::EffectsOutput::instance())
+        output->stop(m_playing);
+    m_playing.reset();
+}
+
+void FliteSpeechEngine::finish()
+{
+    qCDebug(lcSpeech) << "done" << m_utterance;
+    m_playing.reset();
+    setState(QTextToSpeech::Ready);
+}
+
+void FliteSpeechEngine::setState(QTextToSpeech::State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}

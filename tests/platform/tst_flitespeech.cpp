@@ -1,0 +1,186 @@
+// The game's own flite voice: texts become samples of the effects stream, the engine is Speaking
+// for as long as they play and Ready after, and the speech queue over it says texts one after
+// the other. No audio device here: the engine keeps the same time without one.
+
+#include "platform/FliteSpeechEngine.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using States = QList<QTextToSpeech::State>;
+
+States statesOf(const QSignalSpy &spy)
+{
+    States states;
+    for (const QList<QVariant> &args : spy)
+        states << args.at(0).value<QTextToSpeech::State>();
+    return states;
+}
+
+const QString kLong = QStringLiteral("Sorry, the word was ELEPHANT. Better luck next time.");
+
+// Forwards to the game's engine and notes what the queue does with it.
+class NotingEngine : public SpeechEngine {
+public:
+    explicit NotingEngine(std::unique_ptr<SpeechEngine> engine) : m_engine(std::move(engine))
+    {
+        connect(m_engine.get(), &SpeechEngine::stateChanged, this, [this](QTextToSpeech::State state) {
+            if (state == QTextToSpeech::Ready)
+                events << QStringLiteral("done ") + m_text;
+            emit stateChanged(state);
+        });
+    }
+    void say(const QString &text) override
+    {
+        if (m_engine->state() == QTextToSpeech::Speaking)
+            ++interruptions;
+        m_text = text;
+        events << QStringLiteral("say ") + text;
+        m_engine->say(text);
+    }
+    QTextToSpeech::State state() const override { return m_engine->state(); }
+
+    QStringList events;
+    int interruptions = 0;
+
+private:
+    std::unique_ptr<SpeechEngine> m_engine;
+    QString m_text;
+};
+
+} // namespace
+
+class TestFliteSpeech : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SpeechEngine> m_engine;
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<QTextToSpeech::State>();
+        QVERIFY2(FliteSpeechEngine::create(), "the game's flite voice (flite1-dev) cannot be loaded");
+    }
+
+    void init() { m_engine = FliteSpeechEngine::create(); }
+    void cleanup() { m_engine.reset(); }
+
+    // A text is the voice speaking it: sound, not silence, lasting about as long as it takes
+    // to say; a text with nothing to say gives nothing.
+    void textsBecomeSamplesOfTheirLength_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("shortestMs");
+        QTest::addColumn<int>("longestMs");
+        QTest::newRow("a word") << QStringLiteral("CAT.") << 300 << 2000;
+        QTest::newRow("a spelled word") << QStringLiteral("C., A., T., ") << 600 << 4000;
+        QTest::newRow("a phrase") << QStringLiteral("You got it, well done.") << 800 << 4000;
+        QTest::newRow("a long sentence") << kLong << 2000 << 8000;
+        QTest::newRow("accented letters") << QStringLiteral("Crème brûlée.") << 300 << 4000;
+        QTest::newRow("empty") << QString() << 0 << 0;
+        QTest::newRow("blanks") << QStringLiteral("   ") << 0 << 0;
+    }
+    void textsBecomeSamplesOfTheirLength()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, shortestMs);
+        QFETCH(int, longestMs);
+        const assets::EffectsOutput::Samples samples = FliteSpeechEngine::synthesize(text);
+        const int ms = FliteSpeechEngine::milliseconds(samples);
+        QVERIFY2(ms >= shortestMs && ms <= longestMs, qPrintable(QString::number(ms)));
+        if (longestMs == 0) {
+            QVERIFY(!samples || samples->empty());
+            return;
+        }
+        const qint16 peak = *std::max_element(samples->begin(), samples->end(),
+                                              [](qint16 a, qint16 b) { return std::abs(a) < std::abs(b); });
+        QVERIFY2(std::abs(peak) > 3000, "the samples are (nearly) silent");
+    }
+
+    // Speaking from the text on, still speaking halfway through it, Ready once it has played.
+    void speaksForAsLongAsTheTextPlays()
+    {
+        const QString text = QStringLiteral("You got it, well done.");
+        const int ms = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(text));
+        QSignalSpy spy(m_engine.get(), &SpeechEngine::stateChanged);
+        QTextToSpeech::State halfway = QTextToSpeech::Error;
+        m_engine->say(text);
+        QTimer::singleShot(ms / 2, this, [&] { halfway = m_engine->state(); });
+        QCOMPARE(m_engine->state(), QTextToSpeech::Speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
+        QTRY_VERIFY(halfway != QTextToSpeech::Error);  // the halfway look has been taken
+        QCOMPARE(halfway, QTextToSpeech::Speaking);
+        QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready}));
+    }
+
+    // A text handed over mid-text cuts the first off: one Ready, when the second has played,
+    // long before the first would have ended, and nothing of the first after it.
+    void aSecondTextCutsTheFirstOff()
+    {
+        const int longMs = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(kLong));
+        QSignalSpy spy(m_engine.get(), &SpeechEngine::stateChanged);
+        bool longWouldHaveEnded = false;
+        QTimer::singleShot(longMs, this, [&] { longWouldHaveEnded = true; });
+        m_engine->say(kLong);
+        QTest::qWait(50);
+        m_engine->say(QStringLiteral("CAT."));
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
+        QVERIFY(!longWouldHaveEnded);
+        QTRY_VERIFY_WITH_TIMEOUT(longWouldHaveEnded, 20000);
+        QTest::qWait(200);
+        QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready}));
+    }
+
+    // A text with nothing to say is done at once, and cuts off one being spoken.
+    void anEmptyTextIsReadyAtOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << QStringLiteral("  ");
+    }
+    void anEmptyTextIsReadyAtOnce()
+    {
+        QFETCH(QString, text);
+        QSignalSpy spy(m_engine.get(), &SpeechEngine::stateChanged);
+        m_engine->say(text);
+        QCOMPARE(m_engine->state(), QTextToSpeech::Ready);
+        QVERIFY(spy.isEmpty());  // it was Ready already
+
+        m_engine->say(QStringLiteral("CAT."));
+        m_engine->say(text);
+        QCOMPARE(m_engine->state(), QTextToSpeech::Ready);
+        QTest::qWait(FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(QStringLiteral("CAT."))) + 300);
+        QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready}));
+    }
+
+    // The end of a game queues the spelled word, the word and a phrase at once: the queue over
+    // the game's voice says each whole, in that order.
+    void theQueueSaysTextsOneAfterTheOther()
+    {
+        NotingEngine *noting = nullptr;
+        SpeechQueue speech([&noting] {
+            auto engine = std::make_unique<NotingEngine>(FliteSpeechEngine::create());
+            noting = engine.get();
+            return engine;
+        });
+        const QStringList texts{"C., A., T., ", "CAT.", "You got it, well done."};
+        for (const QString &text : texts)
+            speech.say(text);
+        QTRY_VERIFY_WITH_TIMEOUT(speech.idle(), 30000);
+        QVERIFY(noting);
+        QStringList inTurn;
+        for (const QString &text : texts)
+            inTurn << QStringLiteral("say ") + text << QStringLiteral("done ") + text;
+        QCOMPARE(noting->events, inTurn);
+        QCOMPARE(noting->interruptions, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFliteSpeech)
+#include "tst_flitespeech.moc"
