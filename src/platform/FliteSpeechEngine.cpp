@@ -19,29 +19,40 @@ namespace {
 // the game sounds as it did.
 constexpr char kVoiceLibrary[] = "flite_cmu_us_awb";
 constexpr int kVoiceLibraryVersion = 1;
+constexpr int kFliteLibraryVersion = 1;
 constexpr char kRegisterVoice[] = "register_cmu_us_awb";
 constexpr float kPitchHertz = 180.0f;
 constexpr float kDurationStretch = 1.0f;
 
-// The voice's library is opened at the first text, not at start-up: its tables are megabytes
-// that a game played without speech never needs.
+// The synthesizer and its voice are opened at the first text, not at start-up: their tables are
+// megabytes, and loading them costs start-up time, that a game played without speech never needs.
 struct GameVoice {
     std::mutex lock;  // flite speaks one text at a time with a voice
     cst_voice *voice = nullptr;
+    cst_wave *(*textToWave)(const char *text, cst_voice *voice) = nullptr;
+    void (*deleteWave)(cst_wave *wave) = nullptr;
 
     GameVoice()
     {
+        // Both libraries stay loaded for the rest of the run: the voice lives in them.
+        QLibrary flite(QStringLiteral("flite"), kFliteLibraryVersion);
         QLibrary library(QString::fromLatin1(kVoiceLibrary), kVoiceLibraryVersion);
+        using Init = int (*)();
+        using SetFloat = void (*)(cst_features *, const char *, float);
         using Register = cst_voice *(*)(const char *);
+        const auto init = reinterpret_cast<Init>(flite.resolve("flite_init"));
+        const auto setFloat = reinterpret_cast<SetFloat>(flite.resolve("feat_set_float"));
+        textToWave = reinterpret_cast<decltype(textToWave)>(flite.resolve("flite_text_to_wave"));
+        deleteWave = reinterpret_cast<decltype(deleteWave)>(flite.resolve("delete_wave"));
         const auto registerVoice = reinterpret_cast<Register>(library.resolve(kRegisterVoice));
-        if (!registerVoice)
-            return;  // the library stays loaded for the rest of the run: the voice lives in it
-        flite_init();
+        if (!init || !setFloat || !textToWave || !deleteWave || !registerVoice)
+            return;
+        init();
         voice = registerVoice(nullptr);
         if (!voice)
             return;
-        feat_set_float(voice->features, "int_f0_target_mean", kPitchHertz);
-        feat_set_float(voice->features, "duration_stretch", kDurationStretch);
+        setFloat(voice->features, "int_f0_target_mean", kPitchHertz);
+        setFloat(voice->features, "duration_stretch", kDurationStretch);
     }
 };
 
@@ -108,9 +119,9 @@ assets::EffectsOutput::Samples FliteSpeechEngine::synthesize(const QString &text
         return {};
     const QByteArray utf8 = text.toUtf8();
     std::lock_guard<std::mutex> locked(game.lock);
-    cst_wave *wave = flite_text_to_wave(utf8.constData(), game.voice);
+    cst_wave *wave = game.textToWave(utf8.constData(), game.voice);
     assets::EffectsOutput::Samples samples = toStreamSamples(wave);
-    delete_wave(wave);
+    game.deleteWave(wave);
     return samples;
 }
 
