@@ -4,6 +4,7 @@
 // box; copying the word; choosing and clearing a picture; the limits of the three fields.
 
 #include "app/PrefsFile.h"
+#include "support/DialogTesting.h"
 #include "board/AreaContents.h"
 #include "dialogs/GameWindows.h"
 #include "dialogs/NewWordWindow.h"
@@ -28,6 +29,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
+using namespace dialogtesting;
+
 namespace {
 
 const QString kPlaceholder = QStringLiteral("ENTER YOUR OWN WORD OR PHRASE OR END UP WITH THIS");
@@ -51,19 +54,6 @@ void startEntering(WindowFixture &f)
     f.window->EnterPictureFlag = true;
     f.log.clear();
 }
-
-// Types text one character at a time, as the keyboard would (accented letters included).
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // A picture file of one colour.
 QString writePicture(const QDir &dir, const QString &name, QSize size, QColor colour, const char *format = "JPG")

@@ -3,6 +3,7 @@
 // file, and Cancel. Every case runs on both lists.
 
 #include "app/PrefsFile.h"
+#include "support/DialogTesting.h"
 #include "board/InfoTextView.h"
 #include "dialogs/GameWindows.h"
 #include "dialogs/OwnerDrawnCanvas.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace dialogtesting;
 
 namespace {
 
@@ -64,18 +67,6 @@ QString enabling(const PhraseEditor &e)
         s += b.first->isEnabled() ? QChar(b.second) : QChar('-');
     return s;
 }
-
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Which list a row of a test edits.
 struct List {

@@ -4,6 +4,7 @@
 // button.
 
 #include "app/PrefsFile.h"
+#include "support/DialogTesting.h"
 #include "assets/Assets.h"
 #include "board/BoardCanvas.h"
 #include "board/InfoTextView.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace dialogtesting;
 
 namespace {
 
@@ -61,8 +64,6 @@ QString shown(QWidget *control)
         return button->text();
     return QStringLiteral("canvas");
 }
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 } // namespace
 
