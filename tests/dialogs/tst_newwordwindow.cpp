@@ -102,14 +102,10 @@ private slots:
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Word Dialog"));
             QCOMPARE(dialog.size(), QSize(600, 500));
             QCOMPARE(dialog.maximumSize(), QSize(600, 500));
-            QStringList order;
-            for (QObject *child : dialog.children())
-                if (child->isWidgetType())
-                    order << child->objectName();
             QStringList expected;
             for (const Row &row : rows)
                 expected << QLatin1String(row.name);
-            QCOMPARE(order, expected);
+            QCOMPARE(controlNames(dialog), expected);
             for (const Row &row : rows) {
                 QWidget *control = dialog.findChild<QWidget *>(QLatin1String(row.name));
                 QCOMPARE(control->geometry(), row.place);

@@ -145,14 +145,10 @@ private slots:
             QCOMPARE(dialog.size(), QSize(600, 400));
             QVERIFY(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
             QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
-            QStringList order;
-            for (QObject *child : dialog.children())
-                if (child->isWidgetType())
-                    order << child->objectName();
             QStringList expected;
             for (const Row &row : rows)
                 expected << QLatin1String(row.name);
-            QCOMPARE(order, expected);
+            QCOMPARE(controlNames(dialog), expected);
             for (const Row &row : rows)
                 QCOMPARE(dialog.findChild<QWidget *>(QLatin1String(row.name))->geometry(), row.place);
             QCOMPARE(e.StaticText1->text(), list.winning

@@ -113,15 +113,10 @@ private slots:
             QCOMPARE(dialog.minimumSize(), QSize(600, 400));
             QCOMPARE(dialog.maximumSize(), QSize(600, 400));
             QVERIFY(dialog.isModal());
-            const QObjectList children = dialog.children();
-            QStringList order;
-            for (QObject *child : children)
-                if (child->isWidgetType())
-                    order << child->objectName();
             QStringList expected;
             for (const Row &row : rows)
                 expected << QLatin1String(row.name);
-            QCOMPARE(order, expected);
+            QCOMPARE(controlNames(dialog), expected);
             for (const Row &row : rows) {
                 auto *control = dialog.findChild<QWidget *>(QLatin1String(row.name));
                 QVERIFY2(control, row.name);

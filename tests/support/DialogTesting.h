@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace dialogtesting {
@@ -24,5 +25,15 @@ inline void typeText(QWidget *widget, const QString &text)
 // Deletes the dialogs that closed (a dialog closed through the fake platform is deleted only at
 // the event loop's next pass; the real exec() deletes it at once).
 inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The names of a window's controls (its child widgets) in the order they were created.
+inline QStringList controlNames(const QObject &window)
+{
+    QStringList names;
+    for (const QObject *child : window.children())
+        if (child->isWidgetType())
+            names << child->objectName();
+    return names;
+}
 
 } // namespace dialogtesting
