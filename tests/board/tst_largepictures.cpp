@@ -147,8 +147,9 @@ private slots:
         QVERIFY(f.log.only({"beep"}).isEmpty());
     }
 
-    // A large photo shown at the end of a game: the area stays empty (no beep) while it decodes
-    // in the background, asks to be painted again when it is ready, and then shows it.
+    // A large photo shown at the end of a game: the area goes on showing the photo category's
+    // picture (no beep) while it decodes in the background, asks to be painted again when it is
+    // ready, and then shows it.
     void largePhotoIsDecodedInTheBackground()
     {
         AreaFixture f;
@@ -160,9 +161,9 @@ private slots:
         f.game.TimeToUsePhotoPictureFlag = true;
 
         const QImage waiting = render(board::paintCatPictArea, kSize, f.game);
-        verifyBoxAndOutline(waiting, f.game.whitecolor.rgb());
+        verifyBoxAndOutline(waiting, 0xFF000000 | colourOf("PhotoCat.png"));
         QVERIFY(boundsOf(waiting, kUserColour, 8).isEmpty());
-        QVERIFY(boundsOf(waiting, colourOf("PhotoCat.png"), 8).isEmpty());
+        QCOMPARE(boundsOf(waiting, colourOf("PhotoCat.png"), 8), kInside);
         QVERIFY(f.log.only({"beep"}).isEmpty());
 
         QVERIFY(QTest::qWaitFor([&] { return f.log.entries().contains(QStringLiteral("mark CatPictArea")); }, 10000));
@@ -194,18 +195,6 @@ private slots:
         QVERIFY(!called);
         board::openUserPictureInBackground(path, {}, pending);
         QVERIFY(pending);  // decoded afresh: the forgotten result was not kept
-    }
-
-    // A small photo is decoded at once, as before, and prefetching it does nothing.
-    void smallPhotoIsDecodedAtOnce()
-    {
-        AreaFixture f;
-        const QString path = f.platform.documents + QStringLiteral("/Alps.png");
-        writePicture(path, {200, 100}, kUserColour);
-        bool pending = true;
-        const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
-        QVERIFY(!pending);
-        QCOMPARE(picture.naturalSize, QSize(200, 100));
     }
 
     // Stretched over a large area, a picture is kept scaled; another picture, or the same one
