@@ -73,57 +73,6 @@ QString picturePath(const char *fileName)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-// A file the sound output can play: a RIFF WAVE file with a PCM or floating-point format
-// chunk followed by a data chunk. Only the chunk headers are read. Answers how long the sound
-// plays, in milliseconds (rounded up), or -1 when the file is not such a sound.
-qint64 playableWaveMilliseconds(const QString &path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray riff = file.read(12);
-    if (riff.size() != 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
-        return -1;
-    qint64 bytesPerSecond = 0;
-    qint64 frameBytes = 0;
-    for (int chunks = 0; chunks < 64; ++chunks) {
-        const QByteArray header = file.read(8);
-        if (header.size() != 8)
-            return -1;
-        const QByteArray id = header.left(4);
-        const qint64 size = qFromLittleEndian<quint32>(header.constData() + 4);
-        const qint64 body = file.pos();
-        if (id == "fmt ") {
-            const QByteArray fmt = file.read(qMin<qint64>(size, 40));
-            if (fmt.size() < 16)
-                return -1;
-            const quint16 tag = qFromLittleEndian<quint16>(fmt.constData());
-            const quint16 channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
-            const quint32 rate = qFromLittleEndian<quint32>(fmt.constData() + 4);
-            const quint16 bits = qFromLittleEndian<quint16>(fmt.constData() + 14);
-            const bool pcm = tag == 1 || tag == 0xFFFE;
-            const bool floating = tag == 3 && bits == 32;
-            if ((!pcm && !floating) || channels == 0 || channels > 8 || rate == 0 ||
-                (bits != 8 && bits != 16 && bits != 24 && bits != 32))
-                return -1;
-            frameBytes = qint64(channels) * (bits / 8);
-            bytesPerSecond = frameBytes * rate;
-        } else if (id == "data") {
-            if (bytesPerSecond == 0 || size <= 0)
-                return -1;
-            // A data chunk cut short by the end of the file plays what is there.
-            const qint64 bytes = qMin(size, file.size() - body);
-            const qint64 frames = bytes / frameBytes;
-            const qint64 rate = bytesPerSecond / frameBytes;
-            return (frames * 1000 + rate - 1) / rate;
-        }
-        // Chunks are padded to an even length.
-        if (!file.seek(body + size + (size & 1)))
-            return -1;
-    }
-    return -1;
-}
-
 const Sound *sound(SoundSlot &slot, const char *name)
 {
     if (slot.loaded)
@@ -133,9 +82,9 @@ const Sound *sound(SoundSlot &slot, const char *name)
     if (folder.isEmpty())
         return nullptr;
     const QString path = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".wav"));
-    const qint64 milliseconds = playableWaveMilliseconds(path);
-    if (milliseconds >= 0)
-        slot.permaSound = std::make_unique<Sound>(QString::fromLatin1(name), path, milliseconds);
+    // Read once, here: the samples, and their length with them.
+    if (QFileInfo(path).isFile())
+        slot.permaSound = Sound::read(QString::fromLatin1(name), path);
     return slot.permaSound.get();
 }
 

@@ -4,15 +4,18 @@
 // play and stops it as soon as the samples have been handed over, dropping what the output still
 // holds: the ends of the sounds, or on a slow output whole sounds, were never heard. A stream
 // that keeps running cuts nothing.
+//
+// The stream is opened and pulled on a thread of its own, so a busy or stalled user-interface
+// thread never starves it, and an audio server that is slow to answer never holds up the game.
+// Until the output is open, sounds are not heard (nothing waits for them either).
 
-#include <QAudioDevice>
 #include <QIODevice>
-#include <QPointer>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
-
-class QAudioSink;
 
 namespace assets {
 
@@ -21,41 +24,97 @@ public:
     // The samples of a sound as the stream plays them: mono, 16-bit, at kRate.
     using Samples = std::shared_ptr<const std::vector<qint16>>;
     static constexpr int kRate = 44100;
+    // How much the output holds ahead of what is heard: short, so sounds follow the game closely.
+    static constexpr int kBufferMilliseconds = 60;
+    // The loudest sample of a mix: sounds that overlap are brought down smoothly below it, a
+    // single sound of the game (at most -3 dBFS) passes untouched.
+    static constexpr double kCeiling = 0.891;  // -1 dBFS
+    // How far ahead the mix looks for a loud sum, so it can turn down before it: every sample
+    // leaves the stream this many frames after it was mixed (3 ms).
+    static constexpr int kLookAheadFrames = 132;
+    // How long a sound that is stopped, or everything at the end of the run, takes to fade out.
+    static constexpr int kFadeFrames = 220;  // 5 ms
 
-    // The stream of the application, made at the first call; nullptr without an application
-    // object or without an audio output (nothing is played then).
+    // The stream of the application while its output is open; nullptr before it is (the first
+    // call starts opening it on the stream's own thread and returns at once), without an audio
+    // output, and without an application object. Any thread may call it.
     static EffectsOutput *instance();
 
-    // A mixer that no stream reads yet (instance() gives it one).
+    // What pulls the samples of the application's stream, made on the stream's thread and
+    // living there: by default a QAudioSink on the default audio output, following it when it
+    // changes. It calls setOutputOpen() when it starts and stops pulling; nullptr for none.
+    using Output = std::function<QObject *(EffectsOutput &mixer)>;
+    // Replaces what pulls the application's stream (closes the one open now). Tests give a reader
+    // of their own, so the stream can be heard without an audio device.
+    static void openWith(Output output);
+    // The default: the default audio output of the machine.
+    static Output deviceOutput();
+
+    // A mixer that no output reads yet; instance() gives the application's a thread and an output.
     explicit EffectsOutput(QObject *parent = nullptr);
 
-    // Starts samples; the same samples still playing start again from their beginning.
-    void play(const Samples &samples);
-    // Stops samples that are playing (a text cut off by the next); nothing when they are not.
+    // Starts samples; the same samples still playing start again from their beginning. False
+    // when nothing starts: no samples, or the stream has faded out for good. Any thread.
+    bool play(const Samples &samples);
+    // Fades samples that are playing out within kFadeFrames (a text cut off by the next);
+    // nothing when they are not playing. Any thread.
     void stop(const Samples &samples);
+    // Whether samples are playing and not being stopped.
+    bool isPlaying(const Samples &samples) const;
+
+    // Fades everything out within kFadeFrames and refuses every later play: the game is closing.
+    void fadeOut();
+    // Frames of silence the stream has given since everything faded out; 0 before.
+    qint64 silentFramesSinceFade() const { return m_silentSinceFade.load(); }
+
+    // Whether an output pulls this stream now (set by the output).
+    void setOutputOpen(bool open) { m_outputOpen.store(open); }
+    bool outputOpen() const { return m_outputOpen.load(); }
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
 
 protected:
+    // Called by the output, on its thread, one caller at a time.
     qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    // (Re)opens the stream on the current default output; false when there is none.
-    bool openOn(const QAudioDevice &device);
-
     struct Voice {
         Samples samples;
         std::size_t position = 0;
+        int fadeLeft = -1;  // frames of fading left while it is being stopped; -1 while it plays on
     };
+    // Adds the playing voices into mix, and drops those that have ended.
+    void mixVoices(std::vector<double> &mix);
+    // Keeps a mixed sample below kCeiling, kLookAheadFrames later.
+    double limit(double sample);
+
+    mutable std::mutex m_lock;  // guards m_voices, which every thread may change
     std::vector<Voice> m_voices;
-    QAudioDevice m_device;
-    QPointer<QAudioSink> m_sink;
+    std::atomic<bool> m_refusing{false};
+    std::atomic<bool> m_outputOpen{false};
+    std::atomic<qint64> m_silentSinceFade{0};
+
+    // The reader's own state: touched only by readData.
+    struct Limiter {
+        std::vector<double> delayed = std::vector<double>(kLookAheadFrames, 0.0);
+        std::vector<double> gains = std::vector<double>(kLookAheadFrames, 1.0);
+        double gainSum = kLookAheadFrames;
+        // The smallest gain that the samples within the look-ahead need, oldest first, as a queue
+        // of (frame, gain) whose gains rise.
+        std::vector<std::pair<quint64, double>> needed;
+        double released = 1.0;
+        quint64 frame = 0;
+    } m_limiter;
+    int m_fadeDone = 0;  // frames of the closing fade given so far
 };
 
 // Reads a WAV file of PCM or floating-point samples as the stream plays them; empty when the
 // file cannot be read.
 EffectsOutput::Samples readWaveSamples(const QString &path);
+
+// How long samples at the stream's rate play, in milliseconds, rounded up.
+qint64 playingMilliseconds(const EffectsOutput::Samples &samples);
 
 } // namespace assets

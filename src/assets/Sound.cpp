@@ -10,32 +10,33 @@ namespace {
 Q_LOGGING_CATEGORY(lcSound, "quillgrove.sound", QtWarningMsg)
 } // namespace
 
+std::unique_ptr<Sound> Sound::read(QString name, const QString &filePath)
+{
+    EffectsOutput::instance();
+    EffectsOutput::Samples samples = readWaveSamples(filePath);
+    if (!samples)
+        return nullptr;
+    return std::make_unique<Sound>(std::move(name), filePath, std::move(samples));
+}
+
+Sound::Sound(QString name, QString filePath, EffectsOutput::Samples samples)
+    : m_name(std::move(name)), m_path(std::move(filePath)), m_milliseconds(playingMilliseconds(samples)),
+      m_samples(std::move(samples))
+{
+}
+
 Sound::Sound(QString name, QString filePath, qint64 milliseconds)
     : m_name(std::move(name)), m_path(std::move(filePath)), m_milliseconds(qMax<qint64>(0, milliseconds))
 {
-    if (!m_path.isEmpty())
-        prepare();
 }
 
-// Without an output device nothing is read: the sound would never be heard.
-bool Sound::prepare() const
-{
-    if (m_read)
-        return bool(m_samples);
-    if (m_path.isEmpty() || !EffectsOutput::instance())
-        return false;
-    m_read = true;
-    m_samples = readWaveSamples(m_path);
-    return bool(m_samples);
-}
-
-void Sound::play() const
+bool Sound::play() const
 {
     EffectsOutput *output = EffectsOutput::instance();
-    if (!output || !prepare())
-        return;
+    if (!output || !m_samples)
+        return false;
     qCDebug(lcSound) << "play" << m_name;
-    output->play(m_samples);
+    return output->play(m_samples);
 }
 
 } // namespace assets

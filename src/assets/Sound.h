@@ -5,13 +5,19 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace assets {
 
 class Sound {
 public:
-    // Prepares the sound for playing: when the machine has an audio output, the file is read
-    // now, so its first play is not late. An empty path gives a sound that plays nothing.
-    // milliseconds is how long the sound plays (from its file's header).
+    // Reads the sound file once, its samples and with them its length; nullptr when the file is
+    // not a sound the stream can play. Starts opening the stream, so the first play is heard.
+    static std::unique_ptr<Sound> read(QString name, const QString &filePath);
+
+    // A sound of these samples; milliseconds is how long they play.
+    Sound(QString name, QString filePath, EffectsOutput::Samples samples);
+    // A sound that plays nothing and lasts milliseconds.
     Sound(QString name, QString filePath, qint64 milliseconds = 0);
     Sound(const Sound &) = delete;
     Sound &operator=(const Sound &) = delete;
@@ -20,21 +26,19 @@ public:
     const QString &filePath() const { return m_path; }
     // How long one play lasts, trailing silence included; 0 when unknown.
     qint64 milliseconds() const { return m_milliseconds; }
+    // What the stream plays; nullptr for a sound that plays nothing.
+    const EffectsOutput::Samples &samples() const { return m_samples; }
 
     // Starts playback through the game's one sound stream and returns at once; a sound still
-    // playing starts again from its beginning. Plays nothing while the machine has no audio
-    // output.
-    void play() const;
+    // playing starts again from its beginning. Plays nothing while the stream has no audio
+    // output open. True when it started.
+    bool play() const;
 
 private:
-    bool prepare() const;
-
     QString m_name;
     QString m_path;
     qint64 m_milliseconds = 0;
-    // Read at the first chance with an audio output; empty until then.
-    mutable EffectsOutput::Samples m_samples;
-    mutable bool m_read = false;
+    EffectsOutput::Samples m_samples;
 };
 
 } // namespace assets

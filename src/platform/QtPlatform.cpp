@@ -24,13 +24,18 @@ qint64 QtSound::ticks() const { return m_clock.elapsed() * 60 / 1000; }
 
 void QtSound::play(const assets::Sound *sound)
 {
-    if (!sound)
-        return;
-    sound->play();
-    m_ends.started(sound, ticks());
+    // Only what is heard has an end to wait for.
+    if (sound && sound->play())
+        m_ends.started(sound, ticks());
 }
 
-qint64 QtSound::ticksUntilQuiet() { return m_ends.ticksLeft(ticks()); }
+qint64 QtSound::ticksUntilQuiet()
+{
+    // Without an audio output open (none, or not ready yet) nothing plays, so nothing waits.
+    if (!assets::EffectsOutput::instance())
+        return 0;
+    return m_ends.ticksLeft(ticks());
+}
 
 void QtMessages::message(const QString &text)
 {
