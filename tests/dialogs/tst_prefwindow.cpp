@@ -42,6 +42,14 @@ void startSaved(WindowFixture &f)
     f.log.clear();
 }
 
+// The colour of the picture the timer button shows (each test picture is a square of its own
+// colour, drawn at the button's centre).
+QColor timerButtonColour(Window1 &window)
+{
+    const QImage shown = window.TimerArea->grab().toImage();
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
 PrefWindow &asPrefs(QDialog &dialog)
 {
     auto *prefs = qobject_cast<PrefWindow *>(&dialog);
@@ -257,8 +265,9 @@ private slots:
         // Start from the other state, so that every row changes something.
         f.window->ps.timerchoice = row == 0 ? 2 : 0;
         f.window->thetimelimit = row == 0 ? 10 : 0;
-        f.window->gTimerPict = row == 0 ? assets::TimerYellow() : assets::TimerRed();
         f.window->setGuessTimerEnabled(true);
+        QCOMPARE(timerButtonColour(*f.window),
+                 WindowFixture::pictureColour(row == 0 ? QStringLiteral("TimerGreen.png") : QStringLiteral("TimerRed.png")));
         f.platform.queueModal([&](QDialog &dialog) {
             // The timer was stopped before the dialog opened.
             QVERIFY(!f.window->guessTimerEnabled());
@@ -268,8 +277,8 @@ private slots:
         f.window->_EditPreferences_Action();
         QCOMPARE(f.window->ps.timerchoice, row);
         QCOMPARE(f.window->thetimelimit, limit);
-        QCOMPARE(f.window->gTimerPict, yellow ? assets::TimerYellow() : assets::TimerRed());
-        QVERIFY(!f.window->gTimerPict.isNull());
+        QCOMPARE(timerButtonColour(*f.window),
+                 WindowFixture::pictureColour(yellow ? QStringLiteral("TimerYellow.png") : QStringLiteral("TimerRed.png")));
         QVERIFY(!f.window->guessTimerEnabled());
         QCOMPARE(fileBytes(f.prefsPath()), f.window->ps.StringValue());
     }
@@ -290,7 +299,7 @@ private slots:
         startSaved(f);
         const QByteArray record = f.window->ps.StringValue();
         const QByteArray file = fileBytes(f.prefsPath());
-        const QImage picture = f.window->gTimerPict;
+        const QColor timerButton = timerButtonColour(*f.window);
         f.platform.queueModal([&](QDialog &dialog) {
             PrefWindow &p = asPrefs(dialog);
             for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
@@ -314,7 +323,7 @@ private slots:
         QCOMPARE(f.window->ps.StringValue(), record);
         QCOMPARE(fileBytes(f.prefsPath()), file);
         QCOMPARE(f.window->thetimelimit, qint64(0));
-        QCOMPARE(f.window->gTimerPict, picture);
+        QCOMPARE(timerButtonColour(*f.window), timerButton);
         QVERIFY(!f.window->windows().openPrefWindow());
 
         f.platform.queueModal([&](QDialog &dialog) {
