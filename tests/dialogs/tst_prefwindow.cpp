@@ -73,6 +73,47 @@ QString shown(QWidget *control)
     return QStringLiteral("canvas");
 }
 
+// Records the paints of the board's areas, in order, each with the setting it shows: the hint
+// mode for the message bar, the time limit for the timer button, the stretching of pictures for
+// the category picture.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(Window1 &window) : m_window(window)
+    {
+        for (int a = int(Area::LetterArea); a <= int(Area::MessageArea); ++a) {
+            QWidget *widget = window.areaWidget(Area(a));
+            if (Area(a) == Area::InfoTextArea)
+                widget = window.InfoTextArea->viewport();
+            widget->installEventFilter(this);
+            m_areas.insert(widget, Area(a));
+        }
+    }
+
+    bool recording = false;
+    QStringList paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (recording && event->type() == QEvent::Paint && m_areas.contains(watched)) {
+            const Area area = m_areas.value(watched);
+            QString shown = QLatin1String(areaName(area));
+            if (area == Area::MessageArea)
+                shown += QStringLiteral(" hints %1").arg(m_window.ps.hintmode);
+            else if (area == Area::TimerArea)
+                shown += QStringLiteral(" timer %1").arg(m_window.ps.timerchoice);
+            else if (area == Area::CatPictArea)
+                shown += QStringLiteral(" stretch %1").arg(m_window.ps.stretchphotos);
+            paints << shown;
+        }
+        return false;
+    }
+
+private:
+    Window1 &m_window;
+    QHash<QObject *, Area> m_areas;
+};
+
 } // namespace
 
 class TestPrefWindow : public QObject {
@@ -335,6 +376,50 @@ private slots:
             dialog.reject();
         });
         f.window->_EditPreferences_Action();
+    }
+
+    // Save repaints at once the message bar, the timer button and the category picture, in
+    // that order and with the saved settings, before the dialog closes; leaving repaints nothing.
+    void saveRepaintsThreeAreas_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QStringList>("paints");
+        QTest::newRow("Save, nothing changed")
+            << "nothing" << true << QStringList{"MessageArea hints 0", "TimerArea timer 0", "CatPictArea stretch 1"};
+        QTest::newRow("Save, hints always")
+            << "hints" << true << QStringList{"MessageArea hints 1", "TimerArea timer 0", "CatPictArea stretch 1"};
+        QTest::newRow("Save, 5 Seconds")
+            << "timer" << true << QStringList{"MessageArea hints 0", "TimerArea timer 1", "CatPictArea stretch 1"};
+        QTest::newRow("Save, no stretching")
+            << "stretch" << true << QStringList{"MessageArea hints 0", "TimerArea timer 0", "CatPictArea stretch 0"};
+        QTest::newRow("Cancel after changes") << "all" << false << QStringList{};
+    }
+    void saveRepaintsThreeAreas()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, save);
+        QFETCH(QStringList, paints);
+        WindowFixture f;
+        startSaved(f);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        PaintRecorder recorder(*f.window);
+        f.platform.queueModal([&](QDialog &dialog) {
+            PrefWindow &p = asPrefs(dialog);
+            if (change == "hints" || change == "all")
+                p.HintPopupMenu->setCurrentIndex(1);
+            if (change == "timer" || change == "all")
+                p.TimerPopUpMenu->setCurrentIndex(1);
+            if (change == "stretch" || change == "all")
+                p.StretchCheckBox->click();
+            // Only what the button itself paints, with no event handled meanwhile: "at once".
+            recorder.recording = true;
+            (save ? p.PushButton2 : p.PushButton1)->click();
+            recorder.recording = false;
+        });
+        f.window->_EditPreferences_Action();
+        QCOMPARE(recorder.paints, paints);
     }
 
     // Return presses Save whatever has the focus.
