@@ -5,6 +5,7 @@
 
 #include "app/PrefsFile.h"
 #include "support/TestFiles.h"
+#include "support/UnprivilegedRun.h"
 #include "app/StartUp.h"
 #include "support/WindowFixture.h"
 
@@ -20,8 +21,6 @@
 using namespace testfiles;
 
 namespace {
-
-bool runningAsRoot() { return ::geteuid() == 0; }
 
 // The image of a record that passes its check, with the statistics of a player.
 QByteArray playersRecord()
@@ -107,7 +106,7 @@ class TestPrefsFile : public QObject {
 
 private slots:
     // Moving a file aside is a rename: it needs no reading, so even a file that cannot be read
-    // keeps its bytes. (Root reads every file, so these run only for other users.)
+    // keeps its bytes. (Root reads every file: as root these run as an unprivileged user.)
     void anUnreadableFileIsMovedAsideBeforeTheDefaultsAreWritten_data()
     {
         QTest::addColumn<int>("mode");
@@ -116,8 +115,8 @@ private slots:
     }
     void anUnreadableFileIsMovedAsideBeforeTheDefaultsAreWritten()
     {
-        if (runningAsRoot())
-            QSKIP("root can read every file");
+        if (unprivileged::ranAsUnprivilegedUser())
+            return;
         QFETCH(int, mode);
         WindowFixture f;
         const QByteArray record = playersRecord();
@@ -188,8 +187,9 @@ private slots:
     {
         QFETCH(QByteArray, record);
         QFETCH(bool, readOnlyFolder);
-        if (readOnlyFolder && runningAsRoot())
-            QSKIP("root reads every file and writes in every folder");
+        // Root reads every file and writes in every folder.
+        if (readOnlyFolder && unprivileged::ranAsUnprivilegedUser())
+            return;
         WindowFixture f;
         QVERIFY(writeFile(f.prefsPath(), record));
         FolderMode restore{f.platform.preferences};

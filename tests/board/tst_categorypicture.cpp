@@ -4,8 +4,11 @@
 
 #include "board/OtherAreasSupport.h"
 
-#include <QElapsedTimer>
+#include <atomic>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -85,6 +88,51 @@ void makeFile(const QString &path, const QString &kind, QRgb colour)
         QVERIFY(QFile::link(target, path));
     }
 }
+
+// Tells whether anything opened a pipe for reading while it watched. A reader that opens a pipe
+// nobody writes to waits for a writer for ever: the watch plays that writer, so such a reader
+// finds an empty pipe instead of hanging the test, and remembers that it had to.
+class PipeWatch {
+public:
+    explicit PipeWatch(const QString &path) : m_path(QFile::encodeName(path)) {}
+    ~PipeWatch() { stop(); }
+    PipeWatch(const PipeWatch &) = delete;
+    PipeWatch &operator=(const PipeWatch &) = delete;
+
+    // Ends the watch: true when the pipe was opened for reading meanwhile.
+    bool stop()
+    {
+        if (m_writer.joinable()) {
+            m_stopping = true;
+            // The watch's own reader lets the writer's last open return.
+            const int reader = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+            m_writer.join();
+            if (reader >= 0)
+                ::close(reader);
+        }
+        return m_opened;
+    }
+
+private:
+    void write()
+    {
+        while (!m_stopping) {
+            const int fd = ::open(m_path.constData(), O_WRONLY);  // returns once a reader opened it
+            if (fd < 0)
+                return;
+            // A reader that opened the pipe waits in its read until this end closes, so it is
+            // still reading here.
+            if (!m_stopping)
+                m_opened = true;
+            ::close(fd);
+        }
+    }
+
+    QByteArray m_path;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_writer{[this] { write(); }};
+};
 
 // What a scenario sets up; the paint is then compared with the expected picture.
 struct Scenario {
@@ -309,11 +357,12 @@ private slots:
         g.EnterPictureFileItem = ownFile;
         g.PhotoPictureFileItem = scenario.file.isEmpty() ? QString() : ownFile;
 
-        QElapsedTimer clock;
-        clock.start();
-        const QImage first = render(board::paintCatPictArea, kSize, g);
-        QVERIFY2(clock.elapsed() < 2000, "a paint never waits for a file");
+        // A paint never opens what is not a regular file: a pipe would keep it waiting.
+        std::unique_ptr<PipeWatch> pipe;
+        if (scenario.file == QLatin1String("fifo"))
+            pipe = std::make_unique<PipeWatch>(ownFile);
         // The first paint never shows the player's picture: it is decoded away from this thread.
+        const QImage first = render(board::paintCatPictArea, kSize, g);
         QVERIFY(boundsOf(first, kUserColour, 8).isEmpty());
         const QImage painted = renderDecoded(f);
         verifyBoxAndOutline(painted, painted.pixel(1, 1));
@@ -333,6 +382,8 @@ private slots:
         // Each later repaint beeps again while the missing picture is due.
         render(board::paintCatPictArea, kSize, g);
         QCOMPARE(f.log.count("beep"), 2 * beeps);
+        if (pipe)
+            QVERIFY2(!pipe->stop(), "a paint opened the pipe for reading");
     }
 
     // While the word's own picture is being decoded the area goes on showing what it showed

@@ -90,13 +90,15 @@ private slots:
         for (const QPoint &p : drags)
             f.game.TimerArea_MouseDrag(p.x(), p.y());
         f.log.clear();
+        // While the dialog is open the button shows the timer standing, no longer pressed.
+        QString shownWithTheDialog;
+        f.window.onDialog = [&](GameDialog) { shownWithTheDialog = shownPicture(f.game); };
         f.game.TimerArea_MouseUp(500, 500);  // the release position does not matter
-        // The stored picture is chosen before the timer stops.
-        QCOMPARE(f.game.gTimerPict, assets::TimerGreen());
         QStringList expected{"mark TimerArea"};
         if (stops)
             expected << "timer off" << "repaint TimerArea" << "dialog Preferences";
         QCOMPARE(f.log.entries(), expected);
+        QCOMPARE(shownWithTheDialog, stops ? QStringLiteral("TimerYellow") : QString());
         QCOMPARE(f.window.guessTimerEnabled(), !stops);
         QCOMPARE(shownPicture(f.game), stops ? QStringLiteral("TimerYellow") : QStringLiteral("TimerGreen"));
         QVERIFY(!f.game.TimerLogoFlag);

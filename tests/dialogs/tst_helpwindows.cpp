@@ -661,11 +661,17 @@ private slots:
         QVERIFY(about->descriptionLabel()->alignment() & Qt::AlignHCenter);
         QVERIFY(!about->copyrightLabel()->wordWrap());
 
-        // The texts fit their labels with the window's font.
-        const QFontMetrics metrics(about->copyrightLabel()->font());
-        QVERIFY(metrics.horizontalAdvance(about->copyrightLabel()->text()) <= 498);
-        QVERIFY(about->descriptionLabel()->heightForWidth(422) <= 254);
-        QVERIFY(QFontMetrics(about->thankYouButton()->font()).horizontalAdvance(QStringLiteral("Thank You")) < 103);
+        // The labels and the button use the system font at its default size, not bold: neither
+        // the window nor a control sets a font of its own.
+        QVERIFY(!about->testAttribute(Qt::WA_SetFont));
+        for (QWidget *control : {static_cast<QWidget *>(about->descriptionLabel()),
+                                 static_cast<QWidget *>(about->copyrightLabel()),
+                                 static_cast<QWidget *>(about->thankYouButton())}) {
+            QVERIFY2(!control->testAttribute(Qt::WA_SetFont), qPrintable(control->objectName()));
+            QCOMPARE(control->font(), QApplication::font(control));
+            QVERIFY(!control->font().bold());
+        }
+        QVERIFY(!about->copyrightLabel()->text().contains(QLatin1Char('\n')));
     }
 
     // --- pictures ---

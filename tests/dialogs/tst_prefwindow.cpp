@@ -42,6 +42,14 @@ void startSaved(WindowFixture &f)
     f.log.clear();
 }
 
+// The colour of the picture the timer button shows (each test picture is a square of its own
+// colour, drawn at the button's centre).
+QColor timerButtonColour(Window1 &window)
+{
+    const QImage shown = window.TimerArea->grab().toImage();
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
 PrefWindow &asPrefs(QDialog &dialog)
 {
     auto *prefs = qobject_cast<PrefWindow *>(&dialog);
@@ -64,6 +72,47 @@ QString shown(QWidget *control)
         return button->text();
     return QStringLiteral("canvas");
 }
+
+// Records the paints of the board's areas, in order, each with the setting it shows: the hint
+// mode for the message bar, the time limit for the timer button, the stretching of pictures for
+// the category picture.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(Window1 &window) : m_window(window)
+    {
+        for (int a = int(Area::LetterArea); a <= int(Area::MessageArea); ++a) {
+            QWidget *widget = window.areaWidget(Area(a));
+            if (Area(a) == Area::InfoTextArea)
+                widget = window.InfoTextArea->viewport();
+            widget->installEventFilter(this);
+            m_areas.insert(widget, Area(a));
+        }
+    }
+
+    bool recording = false;
+    QStringList paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (recording && event->type() == QEvent::Paint && m_areas.contains(watched)) {
+            const Area area = m_areas.value(watched);
+            QString shown = QLatin1String(areaName(area));
+            if (area == Area::MessageArea)
+                shown += QStringLiteral(" hints %1").arg(m_window.ps.hintmode);
+            else if (area == Area::TimerArea)
+                shown += QStringLiteral(" timer %1").arg(m_window.ps.timerchoice);
+            else if (area == Area::CatPictArea)
+                shown += QStringLiteral(" stretch %1").arg(m_window.ps.stretchphotos);
+            paints << shown;
+        }
+        return false;
+    }
+
+private:
+    Window1 &m_window;
+    QHash<QObject *, Area> m_areas;
+};
 
 } // namespace
 
@@ -257,8 +306,9 @@ private slots:
         // Start from the other state, so that every row changes something.
         f.window->ps.timerchoice = row == 0 ? 2 : 0;
         f.window->thetimelimit = row == 0 ? 10 : 0;
-        f.window->gTimerPict = row == 0 ? assets::TimerYellow() : assets::TimerRed();
         f.window->setGuessTimerEnabled(true);
+        QCOMPARE(timerButtonColour(*f.window),
+                 WindowFixture::pictureColour(row == 0 ? QStringLiteral("TimerGreen.png") : QStringLiteral("TimerRed.png")));
         f.platform.queueModal([&](QDialog &dialog) {
             // The timer was stopped before the dialog opened.
             QVERIFY(!f.window->guessTimerEnabled());
@@ -268,8 +318,8 @@ private slots:
         f.window->_EditPreferences_Action();
         QCOMPARE(f.window->ps.timerchoice, row);
         QCOMPARE(f.window->thetimelimit, limit);
-        QCOMPARE(f.window->gTimerPict, yellow ? assets::TimerYellow() : assets::TimerRed());
-        QVERIFY(!f.window->gTimerPict.isNull());
+        QCOMPARE(timerButtonColour(*f.window),
+                 WindowFixture::pictureColour(yellow ? QStringLiteral("TimerYellow.png") : QStringLiteral("TimerRed.png")));
         QVERIFY(!f.window->guessTimerEnabled());
         QCOMPARE(fileBytes(f.prefsPath()), f.window->ps.StringValue());
     }
@@ -290,7 +340,7 @@ private slots:
         startSaved(f);
         const QByteArray record = f.window->ps.StringValue();
         const QByteArray file = fileBytes(f.prefsPath());
-        const QImage picture = f.window->gTimerPict;
+        const QColor timerButton = timerButtonColour(*f.window);
         f.platform.queueModal([&](QDialog &dialog) {
             PrefWindow &p = asPrefs(dialog);
             for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
@@ -314,7 +364,7 @@ private slots:
         QCOMPARE(f.window->ps.StringValue(), record);
         QCOMPARE(fileBytes(f.prefsPath()), file);
         QCOMPARE(f.window->thetimelimit, qint64(0));
-        QCOMPARE(f.window->gTimerPict, picture);
+        QCOMPARE(timerButtonColour(*f.window), timerButton);
         QVERIFY(!f.window->windows().openPrefWindow());
 
         f.platform.queueModal([&](QDialog &dialog) {
@@ -326,6 +376,50 @@ private slots:
             dialog.reject();
         });
         f.window->_EditPreferences_Action();
+    }
+
+    // Save repaints at once the message bar, the timer button and the category picture, in
+    // that order and with the saved settings, before the dialog closes; leaving repaints nothing.
+    void saveRepaintsThreeAreas_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QStringList>("paints");
+        QTest::newRow("Save, nothing changed")
+            << "nothing" << true << QStringList{"MessageArea hints 0", "TimerArea timer 0", "CatPictArea stretch 1"};
+        QTest::newRow("Save, hints always")
+            << "hints" << true << QStringList{"MessageArea hints 1", "TimerArea timer 0", "CatPictArea stretch 1"};
+        QTest::newRow("Save, 5 Seconds")
+            << "timer" << true << QStringList{"MessageArea hints 0", "TimerArea timer 1", "CatPictArea stretch 1"};
+        QTest::newRow("Save, no stretching")
+            << "stretch" << true << QStringList{"MessageArea hints 0", "TimerArea timer 0", "CatPictArea stretch 0"};
+        QTest::newRow("Cancel after changes") << "all" << false << QStringList{};
+    }
+    void saveRepaintsThreeAreas()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, save);
+        QFETCH(QStringList, paints);
+        WindowFixture f;
+        startSaved(f);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        PaintRecorder recorder(*f.window);
+        f.platform.queueModal([&](QDialog &dialog) {
+            PrefWindow &p = asPrefs(dialog);
+            if (change == "hints" || change == "all")
+                p.HintPopupMenu->setCurrentIndex(1);
+            if (change == "timer" || change == "all")
+                p.TimerPopUpMenu->setCurrentIndex(1);
+            if (change == "stretch" || change == "all")
+                p.StretchCheckBox->click();
+            // Only what the button itself paints, with no event handled meanwhile: "at once".
+            recorder.recording = true;
+            (save ? p.PushButton2 : p.PushButton1)->click();
+            recorder.recording = false;
+        });
+        f.window->_EditPreferences_Action();
+        QCOMPARE(recorder.paints, paints);
     }
 
     // Return presses Save whatever has the focus.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -241,6 +242,83 @@ private slots:
                 QCOMPARE(f.game.letters[std::size_t(c - 'A')], qint64(1));
             QVERIFY(f.game.isgameinprogress());
         }
+    }
+
+    // The end of a game lets the category picture show the word's own picture: the entered
+    // word's picture when one was chosen, then the photo or the custom word's picture, each
+    // repainted at once after its flags are set, after the ending's sound and before the reveal.
+    void theWordsOwnPictureAtTheEnd_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<bool>("enteredPicture");  // EnterPictureFlag
+        QTest::addColumn<bool>("won");
+        QTest::addColumn<QStringList>("atRepaints");  // the flags at each repaint of the picture
+        QTest::addColumn<QString>("after");           // E(nter) P(hoto) C(ustom), "-" when clear
+        struct Row {
+            const char *name;
+            int source;
+            bool enteredPicture;
+            QStringList atRepaints;
+            const char *after;
+        };
+        const QList<Row> rows{
+            {"entered word with a picture", 0, true, {"E--"}, "E--"},
+            {"entered word without a picture", 0, false, {}, "---"},
+            {"random category", 1, false, {}, "---"},
+            {"photo word", 2, false, {"-PC"}, "-PC"},
+            {"chosen category", 3, false, {}, "---"},
+            {"custom word", 4, false, {"-PC"}, "-PC"},
+            {"custom word, entered picture flag set", 4, true, {"E--", "EPC"}, "EPC"},
+        };
+        for (const Row &r : rows)
+            for (bool won : {true, false})
+                QTest::addRow("%s, %s", r.name, won ? "won" : "lost")
+                    << r.source << r.enteredPicture << won << r.atRepaints << QString::fromLatin1(r.after);
+    }
+    void theWordsOwnPictureAtTheEnd()
+    {
+        QFETCH(int, source);
+        QFETCH(bool, enteredPicture);
+        QFETCH(bool, won);
+        QFETCH(QStringList, atRepaints);
+        QFETCH(QString, after);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"), 4);
+        Game &g = f.game;
+        g.ps.wordsource = source;
+        g.EnterPictureFlag = enteredPicture;
+        g.thenextinfotext = QStringLiteral("Cats purr.");
+        const auto flags = [&g] {
+            return QString(g.TimeToUseEnterPictureFlag ? u'E' : u'-') + (g.TimeToUsePhotoPictureFlag ? u'P' : u'-') +
+                   (g.TimeToUseCustomPictureFlag ? u'C' : u'-');
+        };
+        QCOMPARE(flags(), QStringLiteral("---"));
+        QStringList seen;
+        f.window.onRepaint = [&](Area area) {
+            if (area == Area::CatPictArea)
+                seen << flags();
+        };
+        if (won) {
+            markGuessed(g, "CA");
+            g.doguess(letterNumber('T'));
+        } else {
+            markGuessed(g, "T");
+            g.guesstogo = 1;
+            g.doguess(letterNumber('Z'));
+        }
+        QVERIFY(g.ClickToContinueFlag);
+        QCOMPARE(seen, atRepaints);
+        QCOMPARE(flags(), after);
+
+        // The repaints follow the ending's sound and come before the reveal after a loss and
+        // before the information text.
+        const QStringList log = f.log.entries();
+        const qsizetype sound = log.indexOf(QRegularExpression(QStringLiteral("play (wingame|losegame)[0-9]*")));
+        QVERIFY(sound >= 0);
+        const QStringList next = log.mid(sound + 1, atRepaints.size() + 1);
+        QCOMPARE(next.mid(0, atRepaints.size()), QStringList(atRepaints.size(), QStringLiteral("repaint CatPictArea")));
+        QCOMPARE(next.last(), won ? QStringLiteral("infotext Cats purr.") : QStringLiteral("repaint WordArea"));
+        QCOMPARE(f.log.count(QStringLiteral("repaint CatPictArea")), atRepaints.size());
     }
 
     void revealOrderFollowsFirstOccurrence()

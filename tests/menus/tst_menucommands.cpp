@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 using namespace menutest;
 
@@ -178,6 +179,117 @@ private slots:
         QCOMPARE(w.ps.builtincatindex, 40);
     }
 
+    // The item of the category already in use starts a new game in it, after the question when
+    // a game is in progress; whatever the answer, the item keeps its check mark (the menu's own
+    // toggle does not survive).
+    void theCategoryInUseChosenAgain_data()
+    {
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<QString>("answer");  // "no game", "Yes", "No", "Cancel"
+        for (bool custom : {false, true})
+            for (const char *answer : {"no game", "Yes", "No", "Cancel"})
+                QTest::addRow("%s, %s", custom ? "custom category" : "built-in category", answer)
+                    << custom << QString::fromLatin1(answer);
+    }
+    void theCategoryInUseChosenAgain()
+    {
+        QFETCH(bool, custom);
+        QFETCH(QString, answer);
+        WindowFixture f;
+        startShown(f);
+        addCustomCategories(*f.window, {"My Birds", "Tom & Jerry"});
+        Window1 &w = *f.window;
+        QAction *item = custom ? w.menus().CustomWordsMenu->actions().value(3) : builtinItem(w.menus(), 5);
+        QVERIFY(item);
+        if (custom)
+            item->trigger();  // no letter guessed: the category is taken at once
+        QVERIFY(item->isChecked());
+        const Snapshot before = Snapshot::of(w);
+        QCOMPARE(before.marks, (QStringList{entryName(item), "Guess6Item"}));
+        const bool inProgress = answer != QLatin1String("no game");
+        if (inProgress) {
+            w.doguess(Game::letterIndexOf(U'Q') + 1);
+            f.platform.queueAnswer(answer == QLatin1String("Yes")  ? MessagePort::Answer::Yes
+                                   : answer == QLatin1String("No") ? MessagePort::Answer::No
+                                                                   : MessagePort::Answer::Cancel);
+        }
+        f.log.clear();
+
+        item->trigger();
+
+        QCOMPARE(f.log.only({"ask"}), inProgress ? QStringList{kReset} : QStringList{});
+        const Snapshot after = Snapshot::of(w);
+        const bool newGame = !inProgress || answer == QLatin1String("Yes");
+        QCOMPARE(after.game, before.game + (newGame ? 1 : 0));
+        QCOMPARE(after.source, custom ? 4 : 3);
+        QCOMPARE(after.builtin, before.builtin);
+        QCOMPARE(after.custom, before.custom);
+        QCOMPARE(after.marks, before.marks);
+        QCOMPARE(after.title, before.title);
+        QVERIFY(item->isChecked());
+        QCOMPARE(emptyBoxes(w.menus()), QStringList());
+        QCOMPARE(w.isgameinprogress(), !newGame);
+    }
+
+    // New Game after a finished game, before the click that continues: the letters of the ended
+    // game still count, so the question comes; No and Cancel leave the ended game on the board,
+    // Yes starts the next game on the same source, the face still showing the last result.
+    void newGameAfterAFinishedGame_data()
+    {
+        QTest::addColumn<bool>("won");
+        QTest::addColumn<QString>("answer");
+        for (bool won : {true, false})
+            for (const char *answer : {"Yes", "No", "Cancel"})
+                QTest::addRow("%s, %s", won ? "won" : "lost", answer) << won << QString::fromLatin1(answer);
+    }
+    void newGameAfterAFinishedGame()
+    {
+        QFETCH(bool, won);
+        QFETCH(QString, answer);
+        WindowFixture f;
+        startShown(f);
+        Window1 &w = *f.window;
+        w.theword = QStringLiteral("OX");
+        w.wordlength = 2;
+        w.parsewords();
+        w.letters.fill(0);
+        w.guesstogo = 1;
+        w.doguess(Game::letterIndexOf(U'O') + 1);
+        w.doguess(Game::letterIndexOf(won ? U'X' : U'Q') + 1);
+        QVERIFY(w.ClickToContinueFlag);
+        const Snapshot ended = Snapshot::of(w);
+        const std::array<qint64, 26> endedLetters = w.letters;
+        const qint64 face = w.facestate;
+        QCOMPARE(face, won ? qint64(1) : qint64(-1));
+        const int32_t games = w.ps.totalgames;
+        f.platform.queueAnswer(answer == QLatin1String("Yes")  ? MessagePort::Answer::Yes
+                               : answer == QLatin1String("No") ? MessagePort::Answer::No
+                                                               : MessagePort::Answer::Cancel);
+        f.log.clear();
+
+        w.menus().FileNew->trigger();
+
+        QCOMPARE(f.log.only({"ask"}), QStringList{kReset});
+        const Snapshot after = Snapshot::of(w);
+        QCOMPARE(w.facestate, face);
+        QCOMPARE(w.ps.totalgames, games);
+        QCOMPARE(after.source, ended.source);
+        QCOMPARE(after.builtin, ended.builtin);
+        if (answer == QLatin1String("Yes")) {
+            QCOMPARE(after.game, ended.game + 1);
+            QVERIFY(!w.ClickToContinueFlag);
+            QVERIFY(!w.isgameinprogress());
+            QCOMPARE(w.guesstogo, qint64(6));
+            QVERIFY(w.theword != QStringLiteral("OX"));
+        } else {
+            QCOMPARE(after.game, ended.game);
+            QVERIFY(w.ClickToContinueFlag);
+            QVERIFY(w.letters == endedLetters);
+            QCOMPARE(after.word, QStringLiteral("OX"));
+            QCOMPARE(after.guesses, ended.guesses);
+        }
+    }
+
     // A custom category item appended after the window bound its commands runs its command too.
     void aCategoryItemAddedLaterWorks()
     {
@@ -332,6 +444,43 @@ private slots:
         w.menus().FileResetWindowPosition->trigger();
         QCOMPARE(w.boardFrame(), QRect(5, 50, 850, 600));
         QVERIFY(w.guessTimerEnabled());  // the one command that leaves the guess timer alone
+        QCOMPARE(f.log.entries(), QStringList());
+    }
+
+    // From a maximised, full-screen or minimised window too: the window becomes an ordinary one
+    // at the default place and size.
+    void resetWindowPositionFromAnyState_data()
+    {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("maximised") << Qt::WindowMaximized;
+        QTest::newRow("full screen") << Qt::WindowFullScreen;
+        QTest::newRow("minimised") << Qt::WindowMinimized;
+    }
+    void resetWindowPositionFromAnyState()
+    {
+        QFETCH(Qt::WindowState, state);
+        WindowFixture f;
+        startShown(f);
+        Window1 &w = *f.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setBoardFrame(QRect(120, 140, 1000, 700));
+        w.setWindowState(state);
+        QTRY_COMPARE(w.windowState(), state);
+        QTRY_COMPARE(w.windowHandle()->windowStates(), Qt::WindowStates(state));
+        w.setGuessTimerEnabled(true);
+        f.log.clear();
+
+        w.menus().FileResetWindowPosition->trigger();
+
+        // The platform's window left its state too, and keeps the place once its events are in.
+        QCOMPARE(w.windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.windowState(), Qt::WindowNoState);
+        QCOMPARE(w.windowHandle()->windowStates(), Qt::WindowStates(Qt::WindowNoState));
+        QCOMPARE(w.boardFrame(), QRect(5, 50, 850, 600));
+        QCOMPARE(w.geometry().topLeft(), QPoint(5, 50));
+        QVERIFY(w.guessTimerEnabled());
         QCOMPARE(f.log.entries(), QStringList());
     }
 

@@ -45,6 +45,29 @@ FakePlatform::FakePlatform(EventLog &log)
 {
 }
 
+FakePlatform::~FakePlatform()
+{
+    // One failure is enough: a test that has failed already may well have left its dialog unopened.
+    if (QTest::currentTestFailed())
+        return;
+    QList<std::source_location> unused;
+    for (const auto &script : std::as_const(m_modalScripts))
+        unused.append(script.queuedAt);
+    for (const auto &file : std::as_const(m_files))
+        unused.append(file.queuedAt);
+    if (unused.isEmpty())
+        return;
+    const std::source_location &first = unused.front();
+    const QByteArray message = QStringLiteral("%1 queued dialog script(s) or chosen file(s) never used: the "
+                                              "dialog never opened (the first was queued here)")
+                                   .arg(unused.size())
+                                   .toUtf8();
+    if (QTest::currentTestFunction())
+        QTest::qFail(message.constData(), first.file_name(), int(first.line()));
+    else
+        qFatal("%s:%u: %s", first.file_name(), unsigned(first.line()), message.constData());
+}
+
 void FakePlatform::queueRandom(std::initializer_list<qint64> values)
 {
     for (qint64 v : values)
@@ -117,13 +140,13 @@ void FakePlatform::runModal(QDialog &dialog)
     if (m_modalScripts.isEmpty())
         dialog.reject();
     else
-        m_modalScripts.dequeue()(dialog);
+        m_modalScripts.dequeue().what(dialog);
 }
 
 QString FakePlatform::chooseOpenFile(QWidget *, const QString &caption, const QString &)
 {
     m_log.add(QStringLiteral("choose ") + caption);
-    return m_files.isEmpty() ? QString() : m_files.dequeue();
+    return m_files.isEmpty() ? QString() : m_files.dequeue().what;
 }
 
 void FakeWindow::repaintNow(Area area)

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <random>
+#include <source_location>
 
 class EventLog {
 public:
@@ -43,6 +44,9 @@ class FakePlatform : public AlertPort,
                      public FileChooserPort {
 public:
     explicit FakePlatform(EventLog &log);
+    // Fails the running test when a queued dialog script or chosen file was never used: the
+    // dialog it was meant for never opened, so the checks inside it never ran.
+    ~FakePlatform();
 
     Platform &ports() { return m_ports; }
 
@@ -60,9 +64,16 @@ public:
     // The next modal dialogs are handed to these scripts, in order, instead of running their
     // own event loop; a script plays the player (fills fields, clicks buttons, closes). Without
     // a script the dialog is rejected (as Escape would).
-    void queueModal(std::function<void(QDialog &)> script) { m_modalScripts.enqueue(std::move(script)); }
+    void queueModal(std::function<void(QDialog &)> script,
+                    std::source_location queuedAt = std::source_location::current())
+    {
+        m_modalScripts.enqueue({std::move(script), queuedAt});
+    }
     // The answers of the next file choosers; without one the player cancels (empty path).
-    void queueFile(const QString &path) { m_files.enqueue(path); }
+    void queueFile(const QString &path, std::source_location queuedAt = std::source_location::current())
+    {
+        m_files.enqueue({path, queuedAt});
+    }
 
     QString preferences;
     QString documents;
@@ -94,8 +105,13 @@ private:
     QList<QPair<qint64, std::function<void()>>> m_scheduled;
     QQueue<qint64> m_randoms;
     QQueue<Answer> m_answers;
-    QQueue<std::function<void(QDialog &)>> m_modalScripts;
-    QQueue<QString> m_files;
+    template <typename T>
+    struct Queued {
+        T what;
+        std::source_location queuedAt;
+    };
+    QQueue<Queued<std::function<void(QDialog &)>>> m_modalScripts;
+    QQueue<Queued<QString>> m_files;
     std::mt19937_64 m_generator{20261214};
     bool m_logRandom = true;
     SoundEnds m_soundEnds;

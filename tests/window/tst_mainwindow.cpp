@@ -243,7 +243,7 @@ private slots:
 
         QCOMPARE(centreColour(w.gLetterUpDownPict), WindowFixture::pictureColour("LittleArrow.png"));
         QCOMPARE(centreColour(w.gWordUpDownPict), WindowFixture::pictureColour("BigArrow.png"));
-        QCOMPARE(centreColour(w.gTimerPict), WindowFixture::pictureColour("TimerRed.png"));
+        QCOMPARE(centreColour(w.TimerArea->grab().toImage()), WindowFixture::pictureColour("TimerRed.png"));
 
         // The defaults take the start tables' phrases and number of categories.
         w.inittheprefs();

@@ -3,6 +3,7 @@
 
 #include "support/GameFixture.h"
 #include "support/TestResources.h"
+#include "support/WindowFixture.h"
 #include "words/BuiltinCatalogue.h"
 
 #include <QRegularExpression>
@@ -306,20 +307,26 @@ private slots:
         QCOMPARE(f.game.getrandomcatword(61, 50), qint64(1));
     }
 
+    // The window's start tables draw one word of every category to find the categories with
+    // information texts, category 72 last: its pick goes on from there, so a first game in that
+    // category cannot draw the word drawn at start until all the others have come.
     void startUpDrawLeavesCategory72Marked()
     {
-        GameFixture f;
-        f.game.fillBuiltInCatalogue();
+        WindowFixture f;
+        f.open();
+        const QStringList draws = f.log.only({QStringLiteral("random 0..142 = ")});
+        QCOMPARE(draws.size(), 1);
+        const qsizetype drawnAtStart = draws.front().section(QLatin1Char('='), 1).trimmed().toLongLong();
+        const words::WordEntry startEntry = words::splitWordEntry(f.window->CatWomenInHistory.at(drawnAtStart));
         f.platform.setLogRandom(false);
-        QString w, i, h, startWord;
-        for (int c = 0; c < 73; ++c)
-            f.game.getcategoryword(c, w, i, h);   // one word per category, as the Words menu icons are set
-        startWord = w + '|' + i;
-        QVERIFY(f.game.BuiltWords == &f.game.CatWomenInHistory);
+        QSet<QString> drawn;
+        QString w, i, h;
         for (int n = 0; n < 142; ++n) {
-            f.game.getcategoryword(72, w, i, h);
-            QVERIFY(w + '|' + i != startWord);
+            f.window->getcategoryword(72, w, i, h);
+            drawn.insert(w + '|' + i);
         }
+        QCOMPARE(drawn.size(), 142);
+        QVERIFY(!drawn.contains(startEntry.word + '|' + startEntry.information));
     }
 
     void indexOutsideTheCatalogueNeverReachesAnEmptyList_data()
@@ -343,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBuiltinCatalogue)
+QTEST_MAIN(TestBuiltinCatalogue)
 #include "tst_builtincatalogue.moc"
