@@ -47,6 +47,23 @@ QAction *entryOf(Window1 &w, const QString &command)
     return m.entry(command);
 }
 
+// The game on the board becomes a game on word, no letter guessed yet.
+void playOn(Window1 &w, const QString &word)
+{
+    w.theword = word;
+    w.wordlength = word.size();
+    w.parsewords();
+    w.letters.fill(0);
+}
+
+// The answer to the game-reset question by the name a test row gives it.
+MessagePort::Answer answerNamed(const QString &name)
+{
+    return name == QLatin1String("Yes")  ? MessagePort::Answer::Yes
+           : name == QLatin1String("No") ? MessagePort::Answer::No
+                                         : MessagePort::Answer::Cancel;
+}
+
 struct Snapshot {
     int32_t source, builtin, custom, maximum;
     qint64 guesses;
@@ -119,9 +136,7 @@ private slots:
         if (inProgress) {
             w.doguess(Game::letterIndexOf(U'Q') + 1);  // a guess of the game on the board
             w.letters[25] = 1;
-            f.platform.queueAnswer(answer == QLatin1String("Yes")   ? MessagePort::Answer::Yes
-                                   : answer == QLatin1String("No") ? MessagePort::Answer::No
-                                                                   : MessagePort::Answer::Cancel);
+            f.platform.queueAnswer(answerNamed(answer));
         }
         w.setGuessTimerEnabled(true);
         const Snapshot before = Snapshot::of(w);
@@ -209,9 +224,7 @@ private slots:
         const bool inProgress = answer != QLatin1String("no game");
         if (inProgress) {
             w.doguess(Game::letterIndexOf(U'Q') + 1);
-            f.platform.queueAnswer(answer == QLatin1String("Yes")  ? MessagePort::Answer::Yes
-                                   : answer == QLatin1String("No") ? MessagePort::Answer::No
-                                                                   : MessagePort::Answer::Cancel);
+            f.platform.queueAnswer(answerNamed(answer));
         }
         f.log.clear();
 
@@ -249,10 +262,7 @@ private slots:
         WindowFixture f;
         startShown(f);
         Window1 &w = *f.window;
-        w.theword = QStringLiteral("OX");
-        w.wordlength = 2;
-        w.parsewords();
-        w.letters.fill(0);
+        playOn(w, QStringLiteral("OX"));
         w.guesstogo = 1;
         w.doguess(Game::letterIndexOf(U'O') + 1);
         w.doguess(Game::letterIndexOf(won ? U'X' : U'Q') + 1);
@@ -262,9 +272,7 @@ private slots:
         const qint64 face = w.facestate;
         QCOMPARE(face, won ? qint64(1) : qint64(-1));
         const int32_t games = w.ps.totalgames;
-        f.platform.queueAnswer(answer == QLatin1String("Yes")  ? MessagePort::Answer::Yes
-                               : answer == QLatin1String("No") ? MessagePort::Answer::No
-                                                               : MessagePort::Answer::Cancel);
+        f.platform.queueAnswer(answerNamed(answer));
         f.log.clear();
 
         w.menus().FileNew->trigger();
@@ -501,10 +509,7 @@ private slots:
         WindowFixture f;
         startShown(f);
         Window1 &w = *f.window;
-        w.theword = QStringLiteral("OX");
-        w.wordlength = 2;
-        w.parsewords();
-        w.letters.fill(0);
+        playOn(w, QStringLiteral("OX"));
         w.letters[Game::letterIndexOf(U'O')] = 1;
         const quint64 game = w.gameSerial();
         QStringList during;
