@@ -28,8 +28,8 @@ void writePicture(const QString &path, QSize size, QRgb colour)
     QVERIFY(image.save(path, "PNG"));
 }
 
-// A picture of noise, saved so that its file is larger than the background limit (2 MiB),
-// with a solid block of colour in its middle third.
+// A picture of noise, saved so that its file is large (over 2 MiB, a real photo's size), with a
+// solid block of colour in its middle third.
 void writeLargePicture(const QString &path, QRgb colour)
 {
     QImage image(1400, 1000, QImage::Format_RGB32);
