@@ -101,7 +101,7 @@ qint64 threadCpuNs()
 // asked for, up to the end of the file (the PNG decoder takes a short read for a failure).
 class PictureFile : public QFile {
 public:
-    PictureFile(const std::atomic<bool> &stop) : m_stop(stop), m_started(threadCpuNs()) {}
+    explicit PictureFile(const std::atomic<bool> &stop) : m_stop(stop), m_started(threadCpuNs()) {}
     bool cutShort() const { return m_cutShort; }
     bool overBudget() const { return m_overBudget; }
 

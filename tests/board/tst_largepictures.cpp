@@ -21,15 +21,8 @@ const QRect kInside(1, 1, 298, 149);
 constexpr QRgb kCategoryColour = 0x3366AA;
 constexpr QRgb kUserColour = 0xE0A030;
 
-void writePicture(const QString &path, QSize size, QRgb colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QVERIFY(image.save(path, "PNG"));
-}
-
-// A picture of noise, saved so that its file is larger than the background limit (2 MiB),
-// with a solid block of colour in its middle third.
+// A picture of noise, saved so that its file is large (over 2 MiB, a real photo's size), with a
+// solid block of colour in its middle third.
 void writeLargePicture(const QString &path, QRgb colour)
 {
     QImage image(1400, 1000, QImage::Format_RGB32);
