@@ -145,8 +145,8 @@ QList<CustomWords::Category> CustomWords::scan(const QString &documentsFolder)
         return {};  // missing, or not a folder
     // The first kMaxScannedEntries entries of the folder, in the order the file system lists
     // them; of those, the names that could be categories (not hidden, of the Text type, a good
-    // menu name, a name the game can open inside the folder) are looked at further. Only the
-    // names are read here: a file itself is looked at only when its turn comes below.
+    // menu name) are looked at further. Only the names are read here: a file itself is looked
+    // at only when its turn comes below.
     QList<Category> candidates;
     int entries = 0;
     while (entries < kMaxScannedEntries) {
@@ -158,26 +158,32 @@ QList<CustomWords::Category> CustomWords::scan(const QString &documentsFolder)
         ++entries;
         const QString name = QFile::decodeName(entry->d_name);
         QString menuName;
-        if (name.startsWith(QLatin1Char('.')) || !isTextFile(name) || !IsGoodMenuName(name, menuName) ||
-            board::customFolderFile(documentsFolder, name).isEmpty())
+        if (name.startsWith(QLatin1Char('.')) || !isTextFile(name) || !IsGoodMenuName(name, menuName))
             continue;
         candidates.append({name, menuName});
     }
-    // Sorted by name ignoring case; the first 100 regular files (links followed) on an ordinary
-    // file system become the categories. Folders, FIFOs, sockets, devices, broken links and the
-    // kernel's pseudo-files are passed over without being opened.
-    std::sort(candidates.begin(), candidates.end(), [](const Category &a, const Category &b) {
+    // Sorted by name ignoring case; the first 100 that the game can open inside the folder and
+    // that are regular files (links followed) on an ordinary file system become the categories.
+    // Folders, FIFOs, sockets, devices, broken links and the kernel's pseudo-files are passed
+    // over without being opened.
+    // Only as many names are put in order as are looked at: most folders need the first 100.
+    const auto byName = [](const Category &a, const Category &b) {
         const int c = a.fileName.compare(b.fileName, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.fileName < b.fileName;
-    });
+    };
     const int dirFd = ::dirfd(dir);
     QList<Category> found;
-    for (const Category &candidate : candidates) {
-        if (found.size() >= kMaxCategories)
-            break;
+    qsizetype ordered = 0;
+    for (qsizetype i = 0; i < candidates.size() && found.size() < kMaxCategories; ++i) {
+        if (i == ordered) {
+            ordered = std::min(candidates.size(), ordered + kMaxCategories);
+            std::partial_sort(candidates.begin() + i, candidates.begin() + ordered, candidates.end(), byName);
+        }
+        const Category &candidate = candidates[i];
         const QByteArray encodedName = QFile::encodeName(candidate.fileName);
         struct stat status {};
-        if (::fstatat(dirFd, encodedName.constData(), &status, 0) != 0 || !S_ISREG(status.st_mode) ||
+        if (board::customFolderFile(documentsFolder, candidate.fileName).isEmpty() ||
+            ::fstatat(dirFd, encodedName.constData(), &status, 0) != 0 || !S_ISREG(status.st_mode) ||
             !isOnOrdinaryFileSystem(QFile::decodeName(encodedPath + '/' + encodedName)))
             continue;
         found.append(candidate);
