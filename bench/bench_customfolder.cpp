@@ -5,6 +5,8 @@
 //
 //   build/bench/bench_customfolder [runs]   (default 301 runs; the folder is made in /tmp)
 
+#include "BenchSupport.h"
+
 #include "menus/MenuBar1.h"
 #include "words/CustomWords.h"
 #include "words/MyCustomWordsMenuItem.h"
@@ -24,17 +26,7 @@ namespace {
 
 double medianMicroseconds(int runs, const std::function<void()> &work)
 {
-    std::vector<qint64> times;
-    times.reserve(std::size_t(runs));
-    work();  // once to warm up
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        times.push_back(clock.nsecsElapsed());
-    }
-    std::sort(times.begin(), times.end());
-    return double(times[times.size() / 2]) / 1000.0;
+    return double(bench::medianNanoseconds(runs, work)) / 1000.0;
 }
 
 QString letters(int i) { return QString(QChar(u'A' + i / 26)) + QChar(u'a' + i % 26); }

@@ -5,57 +5,23 @@
 //   bench_photofolder [runs]   (default 101 runs; needs a display, e.g. under xvfb-run, or
 //                               QT_QPA_PLATFORM=offscreen; the folders are made in /tmp)
 
+#include "BenchSupport.h"
+
 #include "app/Quillgrove.h"
-#include "app/StartUp.h"
 #include "game/Window1.h"
-#include "menus/MenuBar1.h"
 #include "words/PhotoWords.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 double medianMilliseconds(int runs, const std::function<void()> &work)
 {
-    std::vector<qint64> times;
-    work();  // once to warm up
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        times.push_back(clock.nsecsElapsed());
-    }
-    std::sort(times.begin(), times.end());
-    return double(times[times.size() / 2]) / 1e6;
-}
-
-// A photo folder of `count` empty photos whose names are words of letters.
-void makePhotoFolder(const QString &documents, int count)
-{
-    QDir folder(documents + QStringLiteral("/QuillgrovePhotoFolder"));
-    folder.removeRecursively();
-    QDir().mkpath(folder.path());
-    for (int i = 0; i < count; ++i) {
-        QString word = QStringLiteral("Photo ");
-        for (int n = i;; n /= 26) {
-            word += QChar(u'a' + n % 26);
-            if (n < 26)
-                break;
-        }
-        const QByteArray path = QFile::encodeName(folder.filePath(word + QStringLiteral(".jpg")));
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd >= 0)
-            ::close(fd);
-    }
+    return double(bench::medianNanoseconds(runs, work)) / 1e6;
 }
 
 } // namespace
@@ -63,15 +29,11 @@ void makePhotoFolder(const QString &documents, int count)
 int main(int argc, char *argv[])
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    bench::useTemporaryHome(home);
     Quillgrove app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 101;
-    auto *menuBar = new MenuBar1;
-    Window1 window(app.platform(), menuBar);
-    window.Event_Open();
-    applicationOpen(window, app.platform());
-    window.show();
+    const std::unique_ptr<Window1> mainWindow = bench::startMainWindow(app);
+    Window1 &window = *mainWindow;
     for (int i = 0; i < 20; ++i)
         app.processEvents();
 
@@ -79,7 +41,7 @@ int main(int argc, char *argv[])
     std::printf("new photo game, median of %d runs, milliseconds\n", runs);
     std::printf("  %8s  %14s  %14s  %14s\n", "photos", "folder read", "kept listing", "new game");
     for (const int count : {100, 10000, 100000}) {
-        makePhotoFolder(documents, count);
+        bench::makePhotoFolder(documents, count);
         // The listing is kept once the folder has stood still for a few seconds.
         QThread::msleep(3000);
         qsizetype sink = 0;
