@@ -5,8 +5,9 @@
 //
 // Everything here works on files and the game state only (no widgets): the folder is scanned
 // once at start-up, and a word file is read afresh at every game of its category. Files of the
-// player's folder are untrusted: only regular files (or links to one) are read, never more than
-// kMaxReadBytes of them, and a picture named by a word line never leads out of the folder.
+// player's folder are untrusted: only regular files (or links to one) on an ordinary file system
+// are read, never more than kMaxReadBytes of them, and a picture named by a word line never
+// leads out of the folder.
 
 #include <QByteArray>
 #include <QList>
