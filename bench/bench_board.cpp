@@ -5,6 +5,8 @@
 //   bench_board            (needs a display, e.g. under xvfb-run; makes its files in a
 //                           temporary folder, which is the game's home for the run)
 
+#include "BenchSupport.h"
+
 #include "app/StartUp.h"
 #include "app/Quillgrove.h"
 #include "board/AreaContents.h"
@@ -50,24 +52,6 @@ std::vector<double> timeRuns(int runs, const std::function<void()> &work)
     return ms;
 }
 
-// A photo folder of `count` photos whose names are words of letters.
-void makePhotoFolder(const QString &documents, int count)
-{
-    QDir folder(documents + QStringLiteral("/QuillgrovePhotoFolder"));
-    folder.removeRecursively();
-    QDir().mkpath(folder.path());
-    for (int i = 0; i < count; ++i) {
-        QString word = QStringLiteral("Photo ");
-        for (int n = i; ; n /= 26) {
-            word += QChar(u'a' + n % 26);
-            if (n < 26)
-                break;
-        }
-        QFile file(folder.filePath(word + QStringLiteral(".jpg")));
-        file.open(QIODevice::WriteOnly);
-    }
-}
-
 // An 8000 × 6000 photo of noise over a gradient, saved as a JPEG of quality 90.
 QString makeLargePhoto(const QString &folder)
 {
@@ -92,14 +76,10 @@ QString makeLargePhoto(const QString &folder)
 int main(int argc, char *argv[])
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    bench::useTemporaryHome(home);
     Quillgrove app(argc, argv);
-    auto *menuBar = new MenuBar1;
-    Window1 window(app.platform(), menuBar);
-    window.Event_Open();
-    applicationOpen(window, app.platform());
-    window.show();
+    const std::unique_ptr<Window1> mainWindow = bench::startMainWindow(app);
+    Window1 &window = *mainWindow;
     // The pointer away from the board: over a scroll bar it would keep the bar's hover drawing.
     QCursor::setPos(window.frameGeometry().bottomRight() + QPoint(400, 400));
     QElapsedTimer settle;
@@ -121,7 +101,7 @@ int main(int argc, char *argv[])
     const QString documents = app.platform().folders.documentsFolder();
     std::printf("new photo game (median of 30)\n");
     for (const int count : {100, 10000}) {
-        makePhotoFolder(documents, count);
+        bench::makePhotoFolder(documents, count);
         window.ps.wordsource = 2;
         const auto ms = timeRuns(30, [&] { window.newgame(); });
         std::printf("  %5d photos  %6.2f ms\n", count, median(ms));

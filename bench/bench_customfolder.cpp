@@ -1,8 +1,11 @@
 // The start-up scan of a custom word folder of 100 word files, against listing the same folder
-// bare, measured in the same run. Also: the scan with its 100 CustomWords-menu items, and the
-// reading of one word file at a new game. Prints medians in microseconds.
+// bare, measured in the same run. Also: the scan with its 100 CustomWords-menu items, the
+// reading of one word file at a new game, and the scan of a folder of 100,000 word files against
+// listing that folder bare. Prints medians in microseconds.
 //
 //   build/bench/bench_customfolder [runs]   (default 301 runs; the folder is made in /tmp)
+
+#include "BenchSupport.h"
 
 #include "menus/MenuBar1.h"
 #include "words/CustomWords.h"
@@ -23,17 +26,7 @@ namespace {
 
 double medianMicroseconds(int runs, const std::function<void()> &work)
 {
-    std::vector<qint64> times;
-    times.reserve(std::size_t(runs));
-    work();  // once to warm up
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        times.push_back(clock.nsecsElapsed());
-    }
-    std::sort(times.begin(), times.end());
-    return double(times[times.size() / 2]) / 1000.0;
+    return double(bench::medianNanoseconds(runs, work)) / 1000.0;
 }
 
 QString letters(int i) { return QString(QChar(u'A' + i / 26)) + QChar(u'a' + i % 26); }
@@ -90,6 +83,25 @@ int main(int argc, char *argv[])
     std::printf("  start-up scan (100 categories)         %9.1f\n", scan);
     std::printf("  scan and 100 CustomWords menu items    %9.1f\n", withMenu);
     std::printf("  reading one word file of 100 lines     %9.1f\n", readOne);
+
+    // A folder of 100,000 word files: the scan reads a bounded part of it.
+    QTemporaryDir hugeHome;
+    const QString hugeDocuments = hugeHome.path() + QStringLiteral("/Documents");
+    const QString hugeFolder = hugeDocuments + QStringLiteral("/QuillgroveCustomFolder");
+    QDir().mkpath(hugeFolder);
+    for (int i = 0; i < 100000; ++i) {
+        QFile word(hugeFolder + QStringLiteral("/Category %1.txt").arg(i, 6, 10, QLatin1Char('0')));
+        word.open(QIODevice::WriteOnly);
+    }
+    const int hugeRuns = std::max(1, runs / 10);
+    const double hugeBare = medianMicroseconds(hugeRuns, [&] {
+        sink += QDir(hugeFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort).size();
+    });
+    const double hugeScan =
+        medianMicroseconds(hugeRuns, [&] { sink += words::CustomWords::scan(hugeDocuments).size(); });
+    std::printf("custom folder of 100,000 word files, median of %d runs, microseconds\n", hugeRuns);
+    std::printf("  baseline: listing the folder bare      %9.1f\n", hugeBare);
+    std::printf("  start-up scan (100 categories)         %9.1f\n", hugeScan);
     std::printf("  (checksum %lld)\n", static_cast<long long>(sink));
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "app/PrefsFile.h"
 
-#include "app/Failures.h"
 #include "game/Game.h"
 #include "platform/Ports.h"
 
@@ -12,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,6 +107,9 @@ bool isStaleSaveName(const QString &candidate, const QString &fileName)
     return true;
 }
 
+// Removes the leftovers of the file at path from its own folder, the preferences folder. The
+// saves of a file that a link leads to are made beside that file, in a folder of the player's
+// (a dotfiles folder): nothing is ever removed there.
 void removeStaleSaves(const QString &path)
 {
     const QFileInfo file(path);
@@ -173,7 +176,28 @@ bool keepAside(const QString &path)
     return false;
 }
 
+// Writes all of bytes, a piece at a time if the disk takes less at once. False when a write
+// fails (a full disk, an I/O error) or takes nothing.
+bool writeWhole(const PrefsSaveCalls &calls, int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = calls.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+PrefsSaveCalls &prefsSaveCalls()
+{
+    static PrefsSaveCalls calls{::write, ::fsync, ::rename};
+    return calls;
+}
 
 QStringList rejectedPrefsNames(const QString &fileName)
 {
@@ -203,7 +227,9 @@ bool savetheprefs(Game &game, Platform &platform)
         return false;
     }
     // place.path holds no link, so the new file replaces exactly the file that was there: the
-    // whole record is written beside it, flushed to the disk, then renamed over it.
+    // whole record is written beside it, flushed to the disk, then renamed over it. A disk that
+    // is full, failing or read-only stops the save before the rename, so the old file stays
+    // whole; the new one is removed with this object.
     QTemporaryFile file(place.path + kSavingInfix + QStringLiteral("XXXXXX"));
     if (!file.open()) {
         platform.alert.beep();
@@ -212,12 +238,15 @@ bool savetheprefs(Game &game, Platform &platform)
     const QFileInfo old(place.path);
     file.setPermissions(old.exists() ? old.permissions()
                                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const PrefsSaveCalls &calls = prefsSaveCalls();
     const QByteArray image = game.ps.StringValue();
-    if (file.write(image) != image.size() || !file.flush() || ::fsync(file.handle()) != 0)
-        throw IOException("the preferences file could not be written");
+    const bool written = writeWhole(calls, file.handle(), image) && calls.fsync(file.handle()) == 0;
     file.close();
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(place.path).constData()) != 0)
-        throw IOException("the preferences file could not be replaced");
+    if (!written ||
+        calls.rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(place.path).constData()) != 0) {
+        platform.alert.beep();
+        return false;
+    }
     file.setAutoRemove(false);  // it is the record now
     return true;
 }
@@ -237,8 +266,6 @@ bool gettheprefs(Game &game, Platform &platform)
         const Place place = placeOf(path);
         if (place.kind != Place::Regular)
             return failed();  // nothing there, or something the save leaves alone as well
-        if (place.path != path)
-            removeStaleSaves(place.path);  // a link's saves are made beside the file it leads to
 
         // A file that cannot be kept aside is never written over in this run: one alert, and
         // the game goes on with the defaults.

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 class Game;
 struct Platform;
 
@@ -18,14 +20,25 @@ inline const QString kRejectedPrefsName = QStringLiteral("Quillgrove3Prefs.rejec
 // when missing, and the link stays a link. True when written; false, after one alert sound,
 // when there is no preferences folder, when the file cannot be created, when something other
 // than a regular file stands in its place (a folder, a device, a pipe, a link to one of them, a
-// loop of links), which is left alone, or when this run must not write over the file (it was
-// refused at start and could not be kept aside). A failure while writing or replacing the file
-// throws IOException.
+// loop of links), which is left alone, when this run must not write over the file (it was
+// refused at start and could not be kept aside), or when the new file cannot be written whole,
+// flushed to the disk or put in the old one's place (a full, failing or read-only disk): the
+// old file is then left exactly as it was and the game goes on.
 bool savetheprefs(Game &game, Platform &platform);
+
+// The system calls through which the save writes, flushes and replaces the file. They stand in
+// one place so that a full or failing disk can be tried on the save.
+struct PrefsSaveCalls {
+    ssize_t (*write)(int fd, const void *bytes, size_t size);
+    int (*fsync)(int fd);
+    int (*rename)(const char *from, const char *to);
+};
+PrefsSaveCalls &prefsSaveCalls();
 
 // Loads the record from the file and checks it. True when a file was read and its record
 // passed the check; otherwise false, with the record holding the defaults. Before anything is
-// read, the temporary files an interrupted save can leave beside the file are removed. A file
+// read, the temporary files an interrupted save can leave beside the file are removed from the
+// preferences folder (only there: where a link leads is the player's own folder). A file
 // that is refused (shorter than the record, or failing the check) or that cannot be read is
 // first moved aside, beside itself (beside the file a link leads to), as "Quillgrove3Prefs.rejected" (replacing an older copy;
 // the next free name of rejectedPrefsNames when something else has that name), so the player's

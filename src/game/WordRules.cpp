@@ -33,7 +33,16 @@ constexpr Fold kFolds[] = {
 
 bool isBlank(char32_t c) { return c == U' '; }
 
-QString fromCodePoint(char32_t c) { return QString::fromUcs4(&c, 1); }
+// One character in, one out (QString::fromUcs4 would take a lone U+FEFF for a byte-order mark
+// and drop it, so a word would be checked and played without it).
+QString fromCodePoint(char32_t c)
+{
+    if (QChar::requiresSurrogates(c)) {
+        const QChar pair[] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+        return QString(pair, 2);
+    }
+    return QString(QChar(char16_t(c)));
+}
 
 // The blanks of a phrase, as positions counted from 1.
 QList<qsizetype> blankPositions(const QList<uint> &chars)

@@ -2,6 +2,7 @@
 
 #include "board/AreaContents.h"
 #include "game/Game.h"
+#include "platform/OrdinaryFiles.h"
 #include "words/BuiltinCatalogue.h"
 
 #include <QDir>
@@ -10,11 +11,11 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace words {
 
@@ -47,6 +48,11 @@ QString FileTypeSet::typeOf(const QString &fileName) const
 
 namespace {
 
+bool isTextFile(const QString &fileName)
+{
+    return FileTypes1.typeOf(fileName) == QLatin1String(FileTypes1.Text.name);
+}
+
 int characterCount(const QString &text) { return int(text.toUcs4().size()); }
 
 bool isMenuNameCharacter(QChar c)
@@ -56,7 +62,8 @@ bool isMenuNameCharacter(QChar c)
 }
 
 // Splits text into its non-empty lines (LF, CRLF or CR end a line), at most maxLines of them.
-// Works on bytes and on UTF-16 code units alike; each line is handed to `take` undecoded.
+// Works on bytes and on UTF-16 code units alike; each line is handed to `take` undecoded, which
+// answers whether it kept it as a line.
 template <typename Unit, typename Take>
 void forEachLine(const Unit *data, qsizetype size, int maxLines, Take take)
 {
@@ -66,14 +73,24 @@ void forEachLine(const Unit *data, qsizetype size, int maxLines, Take take)
         const bool end = i == size;
         if (!end && data[i] != Unit('\n') && data[i] != Unit('\r'))
             continue;
-        if (i > start) {
-            take(start, i - start);
+        if (i > start && take(start, i - start))
             ++taken;
-        }
         if (!end && data[i] == Unit('\r') && i + 1 < size && data[i + 1] == Unit('\n'))
             ++i;  // CRLF is one line end
         start = i + 1;
     }
+}
+
+// Adds a decoded line, without a byte-order mark at its start; one that held nothing else is
+// empty and skipped.
+bool keepLine(QString line, QStringList &lines)
+{
+    if (line.startsWith(QChar(QChar::ByteOrderMark)))
+        line.remove(0, 1);
+    if (line.isEmpty())
+        return false;
+    lines.append(line);
+    return true;
 }
 
 struct ByteOrderMark {
@@ -122,30 +139,56 @@ QList<CustomWords::Category> CustomWords::scan(const QString &documentsFolder)
     const QString path = folderPath(documentsFolder);
     if (path.isEmpty())
         return {};
-    const QDir folder(path);
-    if (!QFileInfo(path).isDir())
-        return {};
-    // Files only (links followed), no hidden ones; FIFOs, sockets, devices and broken links
-    // are not listed at all. One listing, sorted by name ignoring case.
-    QStringList names = folder.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    const QString text = QString::fromLatin1(FileTypes1.Text.name);
-    QList<Category> found;
-    for (const QString &name : names) {
-        if (found.size() >= kMaxCategories)
+    const QByteArray encodedPath = QFile::encodeName(path);
+    DIR *dir = ::opendir(encodedPath.constData());
+    if (!dir)
+        return {};  // missing, or not a folder
+    // The first kMaxScannedEntries entries of the folder, in the order the file system lists
+    // them; of those, the names that could be categories (not hidden, of the Text type, a good
+    // menu name) are looked at further. Only the names are read here: a file itself is looked
+    // at only when its turn comes below.
+    QList<Category> candidates;
+    int entries = 0;
+    while (entries < kMaxScannedEntries) {
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
             break;
-        if (FileTypes1.typeOf(name) != text)
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
+        ++entries;
+        const QString name = QFile::decodeName(entry->d_name);
         QString menuName;
-        if (!IsGoodMenuName(name, menuName))
+        if (name.startsWith(QLatin1Char('.')) || !isTextFile(name) || !IsGoodMenuName(name, menuName))
             continue;
-        if (!QFileInfo(folder.filePath(name)).isFile())
-            continue;
-        found.append({name, menuName});
+        candidates.append({name, menuName});
     }
+    // Sorted by name ignoring case; the first 100 that the game can open inside the folder and
+    // that are regular files (links followed) on an ordinary file system become the categories.
+    // Folders, FIFOs, sockets, devices, broken links and the kernel's pseudo-files are passed
+    // over without being opened.
+    // Only as many names are put in order as are looked at: most folders need the first 100.
+    const auto byName = [](const Category &a, const Category &b) {
+        const int c = a.fileName.compare(b.fileName, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.fileName < b.fileName;
+    };
+    const int dirFd = ::dirfd(dir);
+    QList<Category> found;
+    qsizetype ordered = 0;
+    for (qsizetype i = 0; i < candidates.size() && found.size() < kMaxCategories; ++i) {
+        if (i == ordered) {
+            ordered = std::min(candidates.size(), ordered + kMaxCategories);
+            std::partial_sort(candidates.begin() + i, candidates.begin() + ordered, candidates.end(), byName);
+        }
+        const Category &candidate = candidates[i];
+        const QByteArray encodedName = QFile::encodeName(candidate.fileName);
+        struct stat status {};
+        if (board::customFolderFile(documentsFolder, candidate.fileName).isEmpty() ||
+            ::fstatat(dirFd, encodedName.constData(), &status, 0) != 0 || !S_ISREG(status.st_mode) ||
+            !isOnOrdinaryFileSystem(QFile::decodeName(encodedPath + '/' + encodedName)))
+            continue;
+        found.append(candidate);
+    }
+    ::closedir(dir);
     return found;
 }
 
@@ -166,24 +209,22 @@ bool CustomWords::readWordFile(const QString &path, QStringList &lines, int maxL
     lines.clear();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    QFile file;
-#ifdef Q_OS_UNIX
+    // A pseudo-file of the kernel's is never opened; it is looked for again on the open file,
+    // which may have been swapped in since.
+    if (!isOnOrdinaryFileSystem(path))
+        return false;
     // Opened without waiting (a FIFO put in the file's place would otherwise block the game),
-    // then checked again on the open file: only a regular file is read.
+    // then checked again on the open file: only a regular file of an ordinary file system is read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
+    QFile file;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !isOnOrdinaryFileSystem(fd) ||
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
-#else
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-#endif
     const QByteArray bytes = file.read(kMaxReadBytes);
     if (file.error() != QFileDevice::NoError)
         return false;
@@ -200,7 +241,7 @@ QStringList CustomWords::decodeLines(const QByteArray &bytes, int maxLines)
         QStringDecoder decoder(bom.encoding, QStringConverter::Flag::Stateless);
         const QString text = decoder(QByteArrayView(bytes).sliced(bom.mark.size()));
         forEachLine(text.constData(), text.size(), maxLines,
-                    [&](qsizetype start, qsizetype length) { lines.append(text.mid(start, length)); });
+                    [&](qsizetype start, qsizetype length) { return keepLine(text.mid(start, length), lines); });
         return lines;
     }
     forEachLine(bytes.constData(), bytes.size(), maxLines, [&](qsizetype start, qsizetype length) {
@@ -209,7 +250,7 @@ QStringList CustomWords::decodeLines(const QByteArray &bytes, int maxLines)
         QString decoded = utf8(line);
         if (utf8.hasError())
             decoded = QString::fromLatin1(line.data(), line.size());
-        lines.append(decoded);
+        return keepLine(decoded, lines);
     });
     return lines;
 }

@@ -5,8 +5,9 @@
 //
 // Everything here works on files and the game state only (no widgets): the folder is scanned
 // once at start-up, and a word file is read afresh at every game of its category. Files of the
-// player's folder are untrusted: only regular files (or links to one) are read, never more than
-// kMaxReadBytes of them, and a picture named by a word line never leads out of the folder.
+// player's folder are untrusted: only regular files (or links to one) on an ordinary file system
+// are read, never more than kMaxReadBytes of them, and a picture named by a word line never
+// leads out of the folder.
 
 #include <QByteArray>
 #include <QList>
@@ -44,6 +45,11 @@ extern const FileTypeSet FileTypes1;
 class CustomWords {
 public:
     static constexpr int kMaxCategories = 100;
+    // The scan reads no more than this many entries of the folder (in the order the file system
+    // lists them): a folder that holds more is taken as if it held only those. A full folder of
+    // the game's own (100 word files, their category pictures and a picture for each of their
+    // 100 lines) holds about 10,200.
+    static constexpr int kMaxScannedEntries = 20000;
     static constexpr int kMaxMenuNameLength = 50;
     static constexpr int kMaxLines = 100;
     static constexpr qint64 kMaxReadBytes = 1024 * 1024;  // a word file is read up to here
@@ -65,20 +71,25 @@ public:
         QString menuName;
     };
     // The folder's usable word files, at most 100, in the order of the listing: names sorted
-    // ignoring case, hidden files left out, only regular files (or links to one) of the Text type
-    // whose names pass the menu-name rule. A missing folder gives none.
+    // ignoring case, hidden files left out, only regular files (or links to one) on an ordinary
+    // file system, of the Text type, whose names pass the menu-name rule and can be opened inside
+    // the folder (no "\", which the game takes as a folder separator wherever a name comes from
+    // the player). Only the first kMaxScannedEntries entries of the folder are looked at. A
+    // missing folder gives none.
     static QList<Category> scan(const QString &documentsFolder);
     // The scan into NumCustomCategories, CustomWordFileNames and CustomCategories.
     static void fillCategories(GameState &state, const QString &documentsFolder);
 
     // Reads the first non-empty lines (at most maxLines) of a word file. False when the file
-    // cannot be opened for reading or is not a regular file (a folder, a FIFO, a device): such
-    // a file is never waited for. Only the first kMaxReadBytes count.
+    // cannot be opened for reading or is not a regular file of an ordinary file system (a folder,
+    // a FIFO, a device, a pseudo-file of /proc or /sys): such a file is never waited for, nor read.
+    // Only the first kMaxReadBytes count.
     static bool readWordFile(const QString &path, QStringList &lines, int maxLines = kMaxLines);
     // The lines of a file's bytes: LF, CRLF and CR each end a line; a byte-order mark (UTF-8,
     // UTF-16 or UTF-32, either byte order) chooses the encoding and is dropped; without one
-    // each line is UTF-8 when it is valid UTF-8 and Latin-1 otherwise. Empty lines are skipped;
-    // reading stops after maxLines lines.
+    // each line is UTF-8 when it is valid UTF-8 and Latin-1 otherwise. A byte-order mark at the
+    // start of a line (files joined together each bring their own) is dropped too. Empty lines are
+    // skipped; reading stops after maxLines lines.
     static QStringList decodeLines(const QByteArray &bytes, int maxLines = kMaxLines);
 
     // The picture name of a word line's fourth field: the name up to its first dot, or "" when

@@ -14,6 +14,11 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -97,6 +102,68 @@ QStringList filesIn(const QString &folder)
 struct FolderMode {
     QString path;
     ~FolderMode() { ::chmod(QFile::encodeName(path).constData(), 0755); }
+};
+
+// The save's disk failing at one step while this lives: "write" fails every write with error,
+// "part" takes the first 4,096 bytes and then fails, "fsync" fails the flush to the disk,
+// "rename" fails putting the new file in place. "size limit" is a real failure rather than a
+// stand-in: the process may write no file beyond 1,000 bytes (as under a quota), so the real
+// write stops short.
+class FailingDisk {
+public:
+    FailingDisk(const QString &step, int error) : m_saved(prefsSaveCalls())
+    {
+        s_error = error;
+        s_room = step == QLatin1String("part") ? 4096 : 0;
+        PrefsSaveCalls &calls = prefsSaveCalls();
+        if (step == QLatin1String("write") || step == QLatin1String("part"))
+            calls.write = &FailingDisk::write;
+        else if (step == QLatin1String("fsync"))
+            calls.fsync = [](int) { return fail(); };
+        else if (step == QLatin1String("rename"))
+            calls.rename = [](const char *, const char *) { return fail(); };
+        else if (step == QLatin1String("size limit"))
+            limitFileSize();
+    }
+    ~FailingDisk()
+    {
+        prefsSaveCalls() = m_saved;
+        if (m_limited) {
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+            std::signal(SIGXFSZ, m_signal);
+        }
+    }
+
+private:
+    static int fail()
+    {
+        errno = s_error;
+        return -1;
+    }
+    static ssize_t write(int fd, const void *bytes, size_t size)
+    {
+        if (s_room <= 0)
+            return fail();
+        const ssize_t n = ::write(fd, bytes, std::min(size, size_t(s_room)));
+        s_room -= n > 0 ? n : 0;
+        return n;
+    }
+    void limitFileSize()
+    {
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &m_limit) == 0);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_limit;
+        small.rlim_cur = 1000;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+        m_limited = true;
+    }
+
+    static inline int s_error = 0;
+    static inline qsizetype s_room = 0;
+    PrefsSaveCalls m_saved;
+    bool m_limited = false;
+    rlimit m_limit {};
+    void (*m_signal)(int) = SIG_DFL;
 };
 
 } // namespace
@@ -409,19 +476,98 @@ private slots:
         QCOMPARE(f.window->ps.programstarts, 42);
     }
 
-    void staleSavesBesideALinksFileAreRemovedToo()
+    // The clean-up stays in the preferences folder: where a link leads is a folder of the
+    // player's, and nothing there is removed, however much it looks like a leftover.
+    void staleSavesAreRemovedOnlyInThePreferencesFolder()
     {
         WindowFixture f;
         const QString dotfiles = QDir(f.home.path()).filePath(QStringLiteral("dotfiles"));
-        QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs")), playersRecord()));
-        QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs.saving-QwErTy")), playersRecord()));
-        QVERIFY(writeFile(QDir(dotfiles).filePath(QStringLiteral("notes.txt.saving-QwErTy")), "mine"));
+        const QStringList inDotfiles{QStringLiteral("notes.txt.saving-QwErTy"), QStringLiteral("quillgrove.prefs"),
+                                     QStringLiteral("quillgrove.prefs.saving-QwErTy")};
+        for (const QString &name : inDotfiles)
+            QVERIFY(writeFile(QDir(dotfiles).filePath(name), playersRecord()));
         QVERIFY(writeFile(QDir(f.platform.preferences).filePath(QStringLiteral("Quillgrove3Prefs.saving-AsDfGh")), "x"));
         QVERIFY(makeLink(QDir(dotfiles).filePath(QStringLiteral("quillgrove.prefs")), f.prefsPath()));
         f.start();
-        QCOMPARE(filesIn(dotfiles), (QStringList{QStringLiteral("notes.txt.saving-QwErTy"), QStringLiteral("quillgrove.prefs")}));
+        QCOMPARE(filesIn(dotfiles), inDotfiles);
         QCOMPARE(filesIn(f.platform.preferences), QStringList{kThePrefName});
         QCOMPARE(f.window->ps.programstarts, 42);
+    }
+
+    // A disk that is full, failing or read-only: the save beeps once, leaves the record exactly
+    // as it was with nothing beside it, and the game goes on; Close ends the game normally.
+    void aSaveThatCannotBeWrittenLeavesTheRecordWhole_data() { failingDiskRows(); }
+    void aSaveThatCannotBeWrittenLeavesTheRecordWhole()
+    {
+        QFETCH(QString, failing);
+        QFETCH(int, error);
+        WindowFixture f;
+        const QByteArray record = playersRecord();
+        QVERIFY(writeFile(f.prefsPath(), record));
+        f.window->show();
+        f.start();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 0);
+        f.window->ps.totalgames = 50;
+        f.window->ps.totalwins = 39;
+        {
+            FailingDisk disk(failing, error);
+            QVERIFY(!savetheprefs(*f.window, f.platform.ports()));
+            QCOMPARE(f.log.count(QStringLiteral("beep")), 1);
+            QCOMPARE(readFile(f.prefsPath()), record);
+            QCOMPARE(filesIn(f.platform.preferences), QStringList{kThePrefName});
+            f.window->close();
+        }
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 2);
+        QCOMPARE(f.log.only({"message"}), QStringList());
+        QCOMPARE(f.log.entries().last(), QStringLiteral("quit 0"));
+        QCOMPARE(readFile(f.prefsPath()), record);
+        QCOMPARE(filesIn(f.platform.preferences), QStringList{kThePrefName});
+        // In memory the game kept what was played; the next save that works writes it.
+        QCOMPARE(f.window->ps.totalgames, 50);
+        QVERIFY(savetheprefs(*f.window, f.platform.ports()));
+        QCOMPARE(recordIn(f.prefsPath()).totalgames, 50);
+    }
+
+    // The first start on a full disk: no record can be made, yet the game starts and plays.
+    void theFirstStartOnAFailingDiskPlays_data() { failingDiskRows(); }
+    void theFirstStartOnAFailingDiskPlays()
+    {
+        QFETCH(QString, failing);
+        QFETCH(int, error);
+        WindowFixture f;
+        QVERIFY(QDir().mkpath(f.platform.preferences));
+        FailingDisk disk(failing, error);
+        f.window->show();
+        f.start();
+        // The write-back beeps, and the start once more.
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 2);
+        QCOMPARE(filesIn(f.platform.preferences), QStringList());
+        QCOMPARE(f.window->ps.programstarts, 1);
+        QVERIFY(!f.window->theword.isEmpty());
+        const qint64 letter = Game::letterIndexOf(char32_t(f.window->theword.toUcs4().first()));
+        QVERIFY(letter >= 0);
+        f.window->doguess(letter + 1);
+        QCOMPARE(f.window->letters[std::size_t(letter)], qint64(1));
+        f.window->close();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 3);
+        QCOMPARE(f.log.only({"message"}), QStringList());
+        QCOMPARE(f.log.entries().last(), QStringLiteral("quit 0"));
+        QCOMPARE(filesIn(f.platform.preferences), QStringList());
+    }
+
+private:
+    static void failingDiskRows()
+    {
+        QTest::addColumn<QString>("failing");  // the step that fails
+        QTest::addColumn<int>("error");
+        QTest::newRow("write: no space left") << "write" << ENOSPC;
+        QTest::newRow("write: part of the record, then no space") << "part" << ENOSPC;
+        QTest::newRow("write: I/O error") << "write" << EIO;
+        QTest::newRow("write: the file size limit") << "size limit" << EFBIG;
+        QTest::newRow("flush to the disk: I/O error") << "fsync" << EIO;
+        QTest::newRow("flush to the disk: no space left") << "fsync" << ENOSPC;
+        QTest::newRow("rename: read-only file system") << "rename" << EROFS;
+        QTest::newRow("rename: I/O error") << "rename" << EIO;
     }
 };
 

@@ -2,13 +2,16 @@
 // recording fakes.
 
 #include "support/GameFixture.h"
+#include "words/PhotoWords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -812,6 +815,57 @@ private slots:
             QVERIFY(f.game.thenextinfotext.isEmpty() && f.game.thenexthinttext.isEmpty());
         }
         QCOMPARE(f.game.PhotoPictureFileItem, photo.isEmpty() ? QString() : folder.filePath(photo));
+    }
+
+    // Each new photo game asks for the folder's items; the listing is kept while the folder
+    // stands as it was, and whatever changes shows at the next game: items added, removed or
+    // renamed, another folder in its place, a link whose target went or came back.
+    void photoListingFollowsTheFolder()
+    {
+        QTemporaryDir documents;
+        QDir home(documents.path());
+        QVERIFY(home.mkpath(QStringLiteral("QuillgrovePhotoFolder")));
+        const QDir folder(home.filePath(QStringLiteral("QuillgrovePhotoFolder")));
+        const auto make = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly);
+        };
+        const auto listed = [&] { return words::listPhotoFolder(documents.path()); };
+        QVERIFY(make(folder.filePath(QStringLiteral("Paris.jpg"))) && make(folder.filePath(QStringLiteral("Alps.jpg"))));
+        const QString target = home.filePath(QStringLiteral("rome.jpg"));
+        QVERIFY(make(target) && QFile::link(target, folder.filePath(QStringLiteral("Rome"))));
+        QCOMPARE(listed(), (QStringList{"Alps.jpg", "Paris.jpg", "Rome"}));
+        QVERIFY(make(folder.filePath(QStringLiteral("Nile.jpg"))));
+        QCOMPARE(listed(), (QStringList{"Alps.jpg", "Nile.jpg", "Paris.jpg", "Rome"}));
+
+        // Once the folder has stood still for a while its listing is kept: the folder is not
+        // read again.
+        QTest::qWait(2700);
+        QCOMPARE(listed(), (QStringList{"Alps.jpg", "Nile.jpg", "Paris.jpg", "Rome"}));
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_OPEN) >= 0);
+        QCOMPARE(listed(), (QStringList{"Alps.jpg", "Nile.jpg", "Paris.jpg", "Rome"}));
+        char event[4096];
+        QCOMPARE(::read(watch, event, sizeof event), ssize_t(-1));  // nothing was opened
+        ::close(watch);
+
+        // A link's target goes and comes back; the folder itself stays as it was.
+        QVERIFY(QFile::rename(target, target + QStringLiteral(".away")));
+        QCOMPARE(listed(), (QStringList{"Alps.jpg", "Nile.jpg", "Paris.jpg"}));
+        QVERIFY(QFile::rename(target + QStringLiteral(".away"), target));
+        QCOMPARE(listed(), (QStringList{"Alps.jpg", "Nile.jpg", "Paris.jpg", "Rome"}));
+
+        QVERIFY(QFile::rename(folder.filePath(QStringLiteral("Paris.jpg")), folder.filePath(QStringLiteral("Lyon.jpg"))));
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("Nile.jpg"))));
+        QCOMPARE(listed(), (QStringList{"Alps.jpg", "Lyon.jpg", "Rome"}));
+
+        // Another folder under the name, then none.
+        QVERIFY(home.rename(QStringLiteral("QuillgrovePhotoFolder"), QStringLiteral("old")));
+        QVERIFY(home.mkpath(QStringLiteral("QuillgrovePhotoFolder")));
+        QVERIFY(make(folder.filePath(QStringLiteral("Oslo.jpg"))));
+        QCOMPARE(listed(), QStringList{"Oslo.jpg"});
+        QVERIFY(QDir(folder).removeRecursively());
+        QCOMPARE(listed(), QStringList());
     }
 
     void photoPickRepeatsNothingUntilAllAreUsed()

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QMenu>
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,6 +201,17 @@ private slots:
             << kErrorWord;
         QTest::newRow("link to a file") << "folder" << QStringList{"link:Linked.txt=Chain"} << QStringList{"Linked"}
                                         << "CHAIN";
+        // The kernel's pseudo-files look like regular files; these two hold a good word.
+        QTest::newRow("link to a /proc file")
+            << "folder" << QStringList{"pseudo:Kernel.txt=/proc/sys/kernel/ostype", "Real.txt"} << QStringList{"Real"}
+            << "REAL";
+        QTest::newRow("link to a /sys file")
+            << "folder" << QStringList{"pseudo:Order.txt=/sys/kernel/cpu_byteorder", "Real.txt"}
+            << QStringList{"Real"} << "REAL";
+        // The game reads "\" as a folder separator in every name it is given, so such a file
+        // could never be played: it is not listed.
+        QTest::newRow("backslash in the name")
+            << "folder" << QStringList{"Birds.a\\b.txt=Robin", "Zoo.txt"} << QStringList{"Zoo"} << "ZOO";
 
         QStringList many, first;
         for (int i = 119; i >= 0; --i)
@@ -240,6 +254,10 @@ private slots:
             } else if (kind == QLatin1String("broken")) {
                 QVERIFY(QFile::link(d.inCustom(QStringLiteral("nothing")), path));
                 special.append(path);
+            } else if (kind == QLatin1String("pseudo")) {
+                if (!QFileInfo(word).isFile())
+                    QSKIP("this kernel has no such file");
+                QVERIFY(QFile::link(word, path));
             } else if (kind == QLatin1String("link")) {
                 writeFile(d.inCustom(QLatin1Char('.') + name + QStringLiteral(".target")), word.toUtf8() + '\n');
                 QVERIFY(QFile::link(QLatin1Char('.') + name + QStringLiteral(".target"), path));
@@ -350,6 +368,21 @@ private slots:
         error("27 letters without a blank", QByteArray(27, 'a') + '\n', {0});
         row("52 characters on two lines", "Abcdefghijklmnopqrstuvwxyz Abcdefghijklmnopqrstuvwxy\n", {0},
             "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABCDEFGHIJKLMNOPQRSTUVWXY");
+        // The rules see every character that is played, U+FEFF (an invisible character) too.
+        error("52 characters and a U+FEFF inside",
+              "Abcdefghijklmnopqrstuvwxyz Abcdefghijklm\xEF\xBB\xBFnopqrstuvwxy\n", {0});
+        error("U+FEFF inside a word", "Ap\xEF\xBB\xBFple\n", {0});
+        // A byte-order mark starting a line is dropped, as at the start of the file: files
+        // joined together each bring their own, and a line that held only one is empty.
+        row("a line of only a byte-order mark", "Apple\n\xEF\xBB\xBF\r\nPear\n", {1}, "PEAR", {}, {}, {}, 2);
+        row("files joined, each with its mark", "\xEF\xBB\xBF" "Apple\n\xEF\xBB\xBF" "Pear\n", {1}, "PEAR", {}, {}, {},
+            2);
+        {
+            QByteArray utf16("\xFF\xFE", 2);
+            const QString text = QStringLiteral("Apple\n\uFEFF\nPear\n");
+            utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+            row("UTF-16, a line of only a byte-order mark", utf16, {1}, "PEAR", {}, {}, {}, 2);
+        }
 
         // The lengths of the information text and the hint.
         row("information text of 255", "Apple|" + QByteArray(255, 'i') + '\n', {0}, "APPLE", QString(255, u'i'));
@@ -371,6 +404,8 @@ private slots:
         error("removed after the scan", "Apple\n", {}, 0, -1, "removed");
         error("made a folder after the scan", "Apple\n", {}, 0, -1, "folder");
         error("made a FIFO after the scan", "Apple\n", {}, 0, -1, "fifo");
+        error("made a link to a /proc file after the scan", "Apple\n", {}, 0, -1, "/proc/sys/kernel/ostype");
+        error("made a link to a /sys file after the scan", "Apple\n", {}, 0, -1, "/sys/kernel/cpu_byteorder");
     }
     void wordFile()
     {
@@ -403,6 +438,11 @@ private slots:
         } else if (after == QLatin1String("fifo")) {
             QVERIFY(QFile::remove(file));
             QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (after.startsWith(QLatin1Char('/'))) {
+            if (!QFileInfo(after).isFile())
+                QSKIP("this kernel has no such file");
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QFile::link(after, file));
         }
 
         OpenWatch watch(d.watched());
@@ -524,6 +564,36 @@ private slots:
         g.f.game.newgame();
         QCOMPARE(g.f.game.theword, kErrorWord);
         QCOMPARE(g.f.game.thenextinfotext, kErrorInfo);
+    }
+
+    // A folder of more entries than the scan reads: the categories come from the entries the
+    // file system lists first, sorted by name, as in a smaller folder; the rest are not looked at.
+    void aHugeFolderIsScannedInPart()
+    {
+        Folders d;
+        QVERIFY(QDir().mkpath(d.custom()));
+        const int total = words::CustomWords::kMaxScannedEntries + 500;
+        for (int i = 0; i < total; ++i) {
+            const QByteArray name = QFile::encodeName(d.inCustom(QStringLiteral("Set %1.txt").arg(i, 5, 10, QLatin1Char('0'))));
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        QStringList listed;
+        DIR *dir = ::opendir(QFile::encodeName(d.custom()).constData());
+        QVERIFY(dir);
+        while (const dirent *entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                listed.append(QFile::decodeName(entry->d_name).section(QLatin1Char('.'), 0, 0));
+        ::closedir(dir);
+        QCOMPARE(listed.size(), total);
+        QStringList expected = listed.mid(0, words::CustomWords::kMaxScannedEntries);
+        expected.sort();
+        expected = expected.mid(0, words::CustomWords::kMaxCategories);
+
+        CustomGame g(d);
+        g.scan();
+        QCOMPARE(g.categories(), expected);
     }
 
     // --- The CustomWords menu at start-up ---
