@@ -39,8 +39,15 @@ class MessagePort {
 public:
     enum class Answer { Yes, No, Cancel };
     virtual ~MessagePort() = default;
-    // One button; returns when the player has closed the box.
+    // One button; returns when the player has closed the box. The box stands over the window it
+    // belongs to: the modal dialog on top, else the active window.
     virtual void message(const QString &text) = 0;
+    // The same, over owner's window (nullptr: as message does).
+    virtual void messageOver(QWidget *owner, const QString &text)
+    {
+        Q_UNUSED(owner);
+        message(text);
+    }
     // Yes, No and Cancel with the question icon and an empty title; Yes is the default button.
     virtual Answer askYesNoCancel(const QString &question) = 0;
 };
@@ -75,7 +82,8 @@ public:
 class WebPort {
 public:
     virtual ~WebPort() = default;
-    virtual void openUrl(const QString &address) = 0;
+    // False when no browser could be asked to open it.
+    virtual bool openUrl(const QString &address) = 0;
 };
 
 // Ends the program.
