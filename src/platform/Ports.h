@@ -101,8 +101,9 @@ public:
     virtual void runModal(QDialog &dialog) = 0;
 };
 
-// The open-file chooser. filter is a name filter as Qt writes it ("JPEG pictures (*.jpg *.jpeg)");
-// answers the chosen file's path, or an empty text when the player cancelled.
+// The open-file chooser. filter is a name filter as Qt writes it ("JPEG pictures (*.jpg *.jpeg)"),
+// its patterns matched in any case; answers the chosen file's path, or an empty text when the
+// player cancelled.
 class FileChooserPort {
 public:
     virtual ~FileChooserPort() = default;
