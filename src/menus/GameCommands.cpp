@@ -86,7 +86,7 @@ void GameCommands::openWebPage(const QString &address)
     m_window.StopTheTimer();
     Platform &platform = m_window.platform();
     if (!platform.web.openUrl(address))
-        platform.messages.message(menus::pageNotOpenedMessage(address));
+        platform.messages.messageOver(&m_window, menus::pageNotOpenedMessage(address));
 }
 
 void GameCommands::visitAuthorsSite() { openWebPage(menus::authorsSite()); }

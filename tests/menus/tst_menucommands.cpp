@@ -333,6 +333,8 @@ private slots:
                  (QStringList{"open " + site, "message " + menus::pageNotOpenedMessage(site), "open " + amazon,
                               "message " + menus::pageNotOpenedMessage(amazon)}));
         QVERIFY(menus::pageNotOpenedMessage(amazon).endsWith(amazon));
+        // Over the game's window.
+        QCOMPARE(f.platform.messageOwners, QStringList(2, f.window->windowTitle()));
     }
 
     void resetWindowPosition()
