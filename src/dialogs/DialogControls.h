@@ -2,6 +2,7 @@
 // Building the game's dialogs from their layouts: the window settings, then each control at its
 // place (left, top, width, height in pixels of the dialog's content), in the system font.
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -62,11 +63,46 @@ inline QCheckBox *addCheckBox(QDialog *dialog, const char *name, const QString &
     return box;
 }
 
-// A pop-up menu whose closed face ends a row too long for it with "…" instead of cutting it off
-// (the open menu shows the rows whole).
+// A pop-up menu whose closed face shows every row whole: its font is made smaller, as little as
+// needed, when a row is too wide for the face at the dialog's font. Only below a least size (a
+// very large system font) is a row ended with "…" instead of being cut off.
 class PopupMenu : public QComboBox {
 public:
     using QComboBox::QComboBox;
+
+    static constexpr int kLeastPixelSize = 7;
+
+    // Room for a row's text in the closed face.
+    int textRoom() const
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
+    }
+
+    bool rowsFit(const QFont &font) const
+    {
+        const QFontMetrics metrics(font);
+        const int room = textRoom();
+        for (int i = 0; i < count(); ++i)
+            if (metrics.horizontalAdvance(itemText(i)) > room)
+                return false;
+        return true;
+    }
+
+    // Call once the rows and the place are set.
+    void fitRows()
+    {
+        QFont smaller = font();
+        int pixels = QFontInfo(smaller).pixelSize();
+        if (rowsFit(smaller))
+            return;
+        while (pixels > kLeastPixelSize && !rowsFit(smaller))
+            smaller.setPixelSize(--pixels);
+        const QFont dialogFont = font();
+        setFont(smaller);
+        view()->setFont(dialogFont);  // the open menu has the room for its rows
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -91,6 +127,7 @@ inline QComboBox *addPopup(QDialog *dialog, const char *name, const QStringList 
     popup->addItems(rows);
     popup->setCurrentIndex(0);
     popup->setGeometry(place);
+    popup->fitRows();
     return popup;
 }
 

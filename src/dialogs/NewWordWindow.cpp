@@ -13,9 +13,8 @@ using namespace dialogs;
 
 const QString NewWordWindow::kPlaceholderWord = QStringLiteral("ENTER YOUR OWN WORD OR PHRASE OR END UP WITH THIS");
 const QString NewWordWindow::kChooserCaption = QStringLiteral("Choose Picture");
-// The patterns take ".jpg" and ".jpeg" in any case, also in choosers that match names
-// case-sensitively.
-const QString NewWordWindow::kChooserFilter = QStringLiteral("JPEG pictures (*.[jJ][pP][gG] *.[jJ][pP][eE][gG])");
+// The chooser matches the patterns in any case: "IMG.JPG" is offered too.
+const QString NewWordWindow::kChooserFilter = QStringLiteral("JPEG pictures (*.jpg *.jpeg)");
 
 NewWordWindow::NewWordWindow(Window1 &window) : QDialog(&window), m_window(window)
 {
@@ -116,14 +115,14 @@ void NewWordWindow::ChoosePictureButton_Action()
     const QString path = m_window.platform().files.chooseOpenFile(this, kChooserCaption, kChooserFilter);
     if (path.isEmpty()) {
         tempEnterPictureFlag = false;
-        m_window.platform().messages.message(QStringLiteral("File Error (GetOpenFolderItem  = Nil)"));
+        m_window.platform().messages.messageOver(this, QStringLiteral("File Error (GetOpenFolderItem  = Nil)"));
     } else if (QFileInfo(path).isFile()) {
         // Only a regular file (or a link to one) is taken; it is opened when it is drawn.
         tempEnterPictureFlag = true;
         tempEnterPictureFileItem = path;
     } else {
         tempEnterPictureFlag = false;
-        m_window.platform().messages.message(QStringLiteral("File Error (f.exists = Nil)"));
+        m_window.platform().messages.messageOver(this, QStringLiteral("File Error (f.exists = Nil)"));
     }
     PictureCanvas->update();
 }

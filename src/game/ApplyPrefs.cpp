@@ -47,6 +47,7 @@ void Window1::postprefs()
     }
     newgame();
     setBoardFrame(QRect(ps.windowleft, ps.windowtop, ps.windowwidth, ps.windowheight));
+    m_titleBarCheckPending = !keepTitleBarOnScreen();
     m_framePlaced = true;
 }
 

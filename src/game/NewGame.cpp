@@ -55,6 +55,10 @@ void Game::newgame()
     drawhintarea(1);
     ClickToContinueFlag = false;
     getaword();
+    // Whether the bar offers a hint is decided when it paints, and it may have painted while
+    // the word was being fetched (behind the Enter Word dialog, before the hint was typed): it
+    // paints again now that the new word's hint is known.
+    m_window.repaintLater(Area::MessageArea);
 }
 
 void Game::getaword()

@@ -273,7 +273,22 @@ bool Window1::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         Event_Activate();
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    // The window manager frames the window some time after the start placed it; the first
+    // paint, move or activation after that finds the frame known.
+    if (m_titleBarCheckPending) {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            m_titleBarCheckPending = !keepTitleBarOnScreen();
+            break;
+        default:
+            break;
+        }
+    }
+    return handled;
 }
 
 void Window1::closeEvent(QCloseEvent *event)
@@ -315,7 +330,42 @@ void Window1::setBoardFrame(const QRect &frame)
                                       [&](const QScreen *screen) { return screen->geometry().intersects(outer); });
     if (!onScreen)
         outer.moveTopLeft(QPoint(kDefaultLeft, kDefaultTop));
+    m_askedGeometry = outer;
     setGeometry(outer);
+}
+
+bool Window1::keepTitleBarOnScreen()
+{
+    const QRect outer = frameGeometry();
+    const QRect content = geometry();
+    if (outer == content)
+        return false;  // not framed yet
+    // The frame's margins are known once the window is framed; the place may still be on its
+    // way to the window manager, so the place asked for is the one checked.
+    const int left = content.left() - outer.left();
+    const int top = content.top() - outer.top();
+    const QRect asked = m_askedGeometry.isValid() ? m_askedGeometry : content;
+    const QRect framed = asked.adjusted(-left, -top, outer.right() - content.right(), outer.bottom() - content.bottom());
+    // The screen that shows most of the window.
+    const QScreen *home = nullptr;
+    qint64 shown = -1;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry().intersected(framed);
+        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (area > shown) {
+            shown = area;
+            home = screen;
+        }
+    }
+    if (!home)
+        return true;
+    const QRect usable = home->availableGeometry();
+    const QPoint shift(std::max(0, usable.left() - framed.left()), std::max(0, usable.top() - framed.top()));
+    if (!shift.isNull()) {
+        m_askedGeometry = asked.translated(shift);
+        setGeometry(m_askedGeometry);
+    }
+    return true;
 }
 
 QWidget *Window1::areaWidget(Area area) const

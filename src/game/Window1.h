@@ -131,6 +131,11 @@ public:
     // Places the window so; a frame that lies on no screen keeps its size and takes the default
     // position.
     void setBoardFrame(const QRect &frame);
+    // Moves the window down and right as far as needed for its whole title bar (the frame above
+    // the content) to lie on the screen it is on, so the player can always take hold of it. Does
+    // nothing while the window manager has not framed the window yet; returns whether the frame
+    // was known.
+    bool keepTitleBarOnScreen();
 
     // --- WindowPort ---
     void repaintNow(Area area) override;
@@ -167,6 +172,11 @@ private:
     QWidget *m_board = nullptr;
     // Set once the start has given the window its stored frame (after the first game began).
     bool m_framePlaced = false;
+    // Set while the start's placement still waits for the window manager's frame, so the title
+    // bar is checked once the frame is known.
+    bool m_titleBarCheckPending = false;
+    // The window's content as last placed by setBoardFrame.
+    QRect m_askedGeometry;
     QHash<QString, MenuCommand> m_menuCommands;
     std::unique_ptr<GameWindows> m_windows;
 };

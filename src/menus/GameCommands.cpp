@@ -21,6 +21,11 @@ QString authorsSite()
 
 QString amazonPage() { return authorsSite() + QStringLiteral("/amazon"); }
 
+QString pageNotOpenedMessage(const QString &address)
+{
+    return QStringLiteral("Sorry, no web browser could be opened for this page. Its address is %1").arg(address);
+}
+
 } // namespace menus
 
 bool GameCommands::mayAbandonGame()
@@ -76,17 +81,17 @@ void GameCommands::resetCumulativeStatistics()
     w.repaintNow(Area::ScoreArea);
 }
 
-void GameCommands::visitAuthorsSite()
+void GameCommands::openWebPage(const QString &address)
 {
     m_window.StopTheTimer();
-    m_window.platform().web.openUrl(menus::authorsSite());
+    Platform &platform = m_window.platform();
+    if (!platform.web.openUrl(address))
+        platform.messages.messageOver(&m_window, menus::pageNotOpenedMessage(address));
 }
 
-void GameCommands::visitAmazon()
-{
-    m_window.StopTheTimer();
-    m_window.platform().web.openUrl(menus::amazonPage());
-}
+void GameCommands::visitAuthorsSite() { openWebPage(menus::authorsSite()); }
+
+void GameCommands::visitAmazon() { openWebPage(menus::amazonPage()); }
 
 void GameCommands::resetWindowPosition()
 {

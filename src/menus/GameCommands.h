@@ -17,6 +17,8 @@ namespace menus {
 // root page and its "/amazon" page.
 QString authorsSite();
 QString amazonPage();
+// What the player is told when no browser could be asked to open a page.
+QString pageNotOpenedMessage(const QString &address);
 
 } // namespace menus
 
@@ -41,6 +43,8 @@ private:
     // The game-reset question when a game is in progress; false when the command must stop
     // (a guess being resolved, or an answer other than Yes).
     bool mayAbandonGame();
+    // Hands the address to the player's browser; says so when none could take it.
+    void openWebPage(const QString &address);
 
     Window1 &m_window;
 };

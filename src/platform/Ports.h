@@ -40,8 +40,15 @@ class MessagePort {
 public:
     enum class Answer { Yes, No, Cancel };
     virtual ~MessagePort() = default;
-    // One button; returns when the player has closed the box.
+    // One button; returns when the player has closed the box. The box stands over the window it
+    // belongs to: the modal dialog on top, else the active window.
     virtual void message(const QString &text) = 0;
+    // The same, over owner's window (nullptr: as message does).
+    virtual void messageOver(QWidget *owner, const QString &text)
+    {
+        Q_UNUSED(owner);
+        message(text);
+    }
     // Yes, No and Cancel with the question icon and an empty title; Yes is the default button.
     virtual Answer askYesNoCancel(const QString &question) = 0;
 };
@@ -76,7 +83,8 @@ public:
 class WebPort {
 public:
     virtual ~WebPort() = default;
-    virtual void openUrl(const QString &address) = 0;
+    // False when no browser could be asked to open it.
+    virtual bool openUrl(const QString &address) = 0;
 };
 
 // Ends the program.
@@ -94,8 +102,9 @@ public:
     virtual void runModal(QDialog &dialog) = 0;
 };
 
-// The open-file chooser. filter is a name filter as Qt writes it ("JPEG pictures (*.jpg *.jpeg)");
-// answers the chosen file's path, or an empty text when the player cancelled.
+// The open-file chooser. filter is a name filter as Qt writes it ("JPEG pictures (*.jpg *.jpeg)"),
+// its patterns matched in any case; answers the chosen file's path, or an empty text when the
+// player cancelled.
 class FileChooserPort {
 public:
     virtual ~FileChooserPort() = default;

@@ -37,9 +37,21 @@ qint64 QtSound::ticksUntilQuiet()
     return m_ends.ticksLeft(ticks());
 }
 
-void QtMessages::message(const QString &text)
+QWidget *QtMessages::boxOwner(QWidget *owner)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillgrove"), text, QMessageBox::Ok);
+    if (owner)
+        return owner->window();
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+void QtMessages::message(const QString &text) { messageOver(nullptr, text); }
+
+void QtMessages::messageOver(QWidget *owner, const QString &text)
+{
+    // Over the window it belongs to, which takes the keyboard back when the box closes.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillgrove"), text, QMessageBox::Ok, boxOwner(owner));
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -48,7 +60,7 @@ MessagePort::Answer QtMessages::askYesNoCancel(const QString &question)
 {
     // Over the window that asks, which takes the keyboard back when the box closes.
     QMessageBox box(QMessageBox::Question, QString(), question,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, boxOwner(nullptr));
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     switch (box.exec()) {
@@ -98,19 +110,41 @@ QString QtFolders::resourcesFolder()
     return dir.filePath(QStringLiteral("Resources"));
 }
 
-void QtWeb::openUrl(const QString &address) { QDesktopServices::openUrl(QUrl(address)); }
+bool QtWeb::openUrl(const QString &address) { return QDesktopServices::openUrl(QUrl(address)); }
 
 void QtProcess::quit(int exitCode) { QCoreApplication::exit(exitCode); }
 
 void QtModal::runModal(QDialog &dialog) { dialog.exec(); }
 
+QString QtFileChooser::startFolder()
+{
+    // Not whatever folder the game was started from.
+    for (const auto location : {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+void QtFileChooser::setUp(QFileDialog &chooser)
+{
+    // The platform's own choosers may match the patterns case-sensitively; Qt's matches in any
+    // case unless told otherwise.
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setFilter(chooser.filter() & ~QDir::CaseSensitive);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+}
+
 QString QtFileChooser::chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter)
 {
-    // The chooser starts in the player's pictures, not in whatever folder the game was started from.
-    QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (start.isEmpty() || !QFileInfo(start).isDir())
-        start = QDir::homePath();
-    return QFileDialog::getOpenFileName(parent, caption, start, filter);
+    QFileDialog chooser(parent, caption, startFolder(), filter);
+    setUp(chooser);
+    if (chooser.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = chooser.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
 }
 
 QtPlatform::QtPlatform()

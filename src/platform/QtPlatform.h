@@ -29,7 +29,11 @@ private:
 class QtMessages : public MessagePort {
 public:
     void message(const QString &text) override;
+    void messageOver(QWidget *owner, const QString &text) override;
     Answer askYesNoCancel(const QString &question) override;
+    // The window a box stands over: owner's window, else the modal dialog on top (right after a
+    // chooser has closed the active window may not be known yet), else the active window.
+    static QWidget *boxOwner(QWidget *owner);
 };
 
 class QtEventLoop : public EventLoopPort {
@@ -60,7 +64,7 @@ public:
 
 class QtWeb : public WebPort {
 public:
-    void openUrl(const QString &address) override;
+    bool openUrl(const QString &address) override;
 };
 
 class QtProcess : public ProcessPort {
@@ -73,9 +77,16 @@ public:
     void runModal(QDialog &dialog) override;
 };
 
+class QFileDialog;
+
 class QtFileChooser : public FileChooserPort {
 public:
     QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter) override;
+    // The folder the chooser opens in: the player's Pictures folder, else Documents, else home.
+    static QString startFolder();
+    // Sets the chooser up: Qt's own dialog, whose name filter matches in any case (a pattern
+    // "*.jpg" takes "IMG.JPG" too), for one existing file.
+    static void setUp(QFileDialog &chooser);
 };
 
 // Owns one of each and hands them out as the game's Platform.

@@ -12,14 +12,15 @@
 #include "support/GameFixture.h"
 #include "support/RealModalFixture.h"
 #include "support/WindowFixture.h"
+#include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
@@ -403,6 +404,9 @@ private slots:
             if (!message.isEmpty())
                 expected << "message " + message;
             QCOMPARE(f.log.entries(), expected);
+            // The message stands over the dialog, not wherever the screen's centre is.
+            QCOMPARE(f.platform.messageOwners,
+                     message.isEmpty() ? QStringList() : QStringList{QStringLiteral("Enter Word Dialog")});
             QCOMPARE(w.tempEnterPictureFlag, chosen);
             QCOMPARE(w.tempEnterPictureFileItem, chosen ? dir.filePath(second) : first);
             QTest::keyClicks(w.WordTextField, QStringLiteral("owl"));
@@ -412,16 +416,22 @@ private slots:
         QCOMPARE(f.window->EnterPictureFlag, chosen);
     }
 
-    // The chooser offers the pictures named ".jpg" and ".jpeg" in any case, and nothing else.
+    // The chooser, set up as the game shows it, reads "JPEG pictures (*.jpg *.jpeg)" and offers
+    // the pictures named ".jpg" and ".jpeg" in any case, and nothing else, even when it was
+    // made to match names case-sensitively.
     void chooserOffersJpegNamesInAnyCase()
     {
         QTemporaryDir dir;
-        for (const char *name : {"a.jpg", "b.JPG", "c.Jpeg", "d.jPeG", "e.png", "f.jpgx", "g.txt"})
+        for (const char *name : {"a.jpg", "b.JPG", "c.Jpeg", "d.jPeG", "IMG.JPG", "e.png", "f.jpgx", "g.txt"})
             writePicture(QDir(dir.path()), QLatin1String(name), {4, 4}, Qt::red, "JPG");
         QFileDialog chooser(nullptr, NewWordWindow::kChooserCaption, dir.path(), NewWordWindow::kChooserFilter);
-        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.setFilter(chooser.filter() | QDir::CaseSensitive);
+        QtFileChooser::setUp(chooser);
         auto *model = chooser.findChild<QFileSystemModel *>();
         QVERIFY(model);
+        auto *types = chooser.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        QCOMPARE(types->currentText(), QStringLiteral("JPEG pictures (*.jpg *.jpeg)"));
         const QModelIndex root = model->index(dir.path());
         QTRY_VERIFY(model->rowCount(root) > 0);
         QTest::qWait(50);  // the whole listing
@@ -429,20 +439,7 @@ private slots:
         for (int i = 0; i < model->rowCount(root); ++i)
             offered << model->index(i, 0, root).data().toString();
         offered.sort();
-        QCOMPARE(offered, (QStringList{"a.jpg", "b.JPG", "c.Jpeg", "d.jPeG"}));
-
-        // The same names when the patterns are matched case-sensitively, as some choosers do.
-        const QString filter = NewWordWindow::kChooserFilter;
-        const QStringList patterns =
-            filter.mid(filter.indexOf('(') + 1).chopped(1).split(' ', Qt::SkipEmptyParts);
-        QStringList matched;
-        for (const QString &name : QDir(dir.path()).entryList(QDir::Files, QDir::Name))
-            for (const QString &pattern : patterns)
-                if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch()) {
-                    matched << name;
-                    break;
-                }
-        QCOMPARE(matched, (QStringList{"a.jpg", "b.JPG", "c.Jpeg", "d.jPeG"}));
+        QCOMPARE(offered, (QStringList{"IMG.JPG", "a.jpg", "b.JPG", "c.Jpeg", "d.jPeG"}));
     }
 
     // Choose, then Clear, then OK: no picture.

@@ -14,6 +14,8 @@
 #include "support/RealModalFixture.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
+#include <QStyleOptionComboBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -181,6 +183,66 @@ private slots:
         QVERIFY(f.window->_EditPreferences_Action());
         QVERIFY(ran);
         QCOMPARE(f.log.entries(), QStringList{"modal Preferences Dialog"});
+    }
+
+    // Each pop-up's closed face shows every row whole, measured with the control's own font
+    // against the room its style gives the text, whatever the dialog's font; the pop-ups keep
+    // their places, and a font is made smaller only as far as its rows need.
+    void everyRowShowsWhole_data()
+    {
+        QTest::addColumn<int>("pixels");  // the dialog's font size; 0 for the system's
+        QTest::newRow("system font") << 0;
+        QTest::newRow("13 pixels") << 13;
+        QTest::newRow("16 pixels") << 16;
+        QTest::newRow("20 pixels") << 20;
+    }
+    void everyRowShowsWhole()
+    {
+        QFETCH(int, pixels);
+        const QFont systemFont = QApplication::font();
+        if (pixels > 0) {
+            QFont larger = systemFont;
+            larger.setPixelSize(pixels);
+            QApplication::setFont(larger);
+        }
+        WindowFixture f;
+        startSaved(f);
+        bool ran = false;
+        f.platform.queueModal([&](QDialog &dialog) {
+            ran = true;
+            PrefWindow &w = asPrefs(dialog);
+            const QList<QPair<QComboBox *, QRect>> popups{{w.WordFlashesPopUpMenu, {162, 144, 110, 20}},
+                                                          {w.HintPopupMenu, {162, 175, 110, 20}},
+                                                          {w.TimerPopUpMenu, {162, 207, 110, 20}}};
+            for (const auto &[popup, place] : popups) {
+                QCOMPARE(popup->geometry(), place);
+                QStyleOptionComboBox option;
+                option.initFrom(popup);
+                option.editable = false;
+                option.frame = true;
+                const int room =
+                    popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup).width() - 2;
+                const auto widest = [&](const QFont &font) {
+                    int most = 0;
+                    for (int i = 0; i < popup->count(); ++i)
+                        most = std::max(most, QFontMetrics(font).horizontalAdvance(popup->itemText(i)));
+                    return most;
+                };
+                QVERIFY2(widest(popup->font()) <= room,
+                         qPrintable(popup->objectName() + QStringLiteral(": %1 > %2").arg(widest(popup->font())).arg(room)));
+                if (widest(dialog.font()) <= room) {
+                    QCOMPARE(popup->font(), dialog.font());
+                } else {
+                    QFont oneLarger = popup->font();
+                    oneLarger.setPixelSize(QFontInfo(popup->font()).pixelSize() + 1);
+                    QVERIFY(widest(oneLarger) > room);
+                }
+            }
+            dialog.reject();
+        });
+        QVERIFY(f.window->_EditPreferences_Action());
+        QApplication::setFont(systemFont);
+        QVERIFY(ran);
     }
 
     // Keyboard focus moves from Cancel through the settings, top to bottom; the labels and the

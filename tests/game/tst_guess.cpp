@@ -1,6 +1,7 @@
 // Guesses, the end of a game, new games, the guess timer and the photo words, through the
 // recording fakes.
 
+#include "board/AreaContents.h"
 #include "support/GameFixture.h"
 #include "words/PhotoWords.h"
 
@@ -690,7 +691,8 @@ private slots:
         expected << "repaint CatPictArea" << "repaint WordArea" << "repaint GuessArea" << "repaint TimerArea"
                  << "repaint ScoreArea" << "repaint LetterArea" << "repaint HangArea" << "mark MessageArea";
         QCOMPARE(f.log.without({"random"}).mid(0, expected.size()), expected);
-        QCOMPARE(f.log.entries().last(), QStringLiteral("repaint WordArea"));  // the new word shown
+        // The new word shown, then the bar asked again for what it offers for it.
+        QCOMPARE(f.log.entries().mid(f.log.entries().size() - 2), (QStringList{"repaint WordArea", "mark MessageArea"}));
         QVERIFY(!f.game.isgameinprogress());
         QCOMPARE(f.game.guesstogo, qint64(8));
         QCOMPARE(f.game.facestate, qint64(1));
@@ -720,6 +722,46 @@ private slots:
         QVERIFY(f.game.BuiltWords == &f.game.CatChess);
         QCOMPARE(f.game.theword, toCapitals(f.game.CatChess[3].section(QLatin1Char('|'), 0, 0)));
         QCOMPARE(f.game.ps.builtincatindex, 5);
+    }
+
+    // With hints always offered, the bar offers the new word's hint from the start of the game,
+    // whatever the source: it paints again once the word and its hint are known, also when it
+    // painted while the Enter Word dialog was open, before the hint was typed.
+    void theBarOffersTheNewWordsHint_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("entered word") << 0 << "It hoots";
+        QTest::newRow("custom folder error") << 4 << "Please check the QuillgroveCustomFolder for validity. Trouble was found.";
+        QTest::newRow("photo folder error") << 2 << "Please check the QuillgrovePhotoFolder for validity. Trouble was found.";
+    }
+    void theBarOffersTheNewWordsHint()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, hint);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"));
+        f.game.ps.hintmode = 1;
+        f.game.ps.wordsource = source;
+        f.platform.documents = QDir(QDir::tempPath()).filePath(QStringLiteral("no-such-documents-folder"));
+        bool dialogShown = false;
+        f.window.onDialog = [&](GameDialog) {
+            dialogShown = true;
+            // Behind the dialog the bar has been asked for the title; whatever it painted then
+            // was painted without the hint.
+            QCOMPARE(f.log.only({"mark MessageArea"}), QStringList{"mark MessageArea"});
+            QCOMPARE(board::messageBarText(f.game), f.game.HintTextTitleString);
+            f.log.clear();
+            f.game.theword = QStringLiteral("OWL");
+            f.game.thenexthinttext = QStringLiteral("It hoots");
+        };
+        f.game.newgame();
+        QCOMPARE(dialogShown, source == 0);
+        QCOMPARE(f.game.thenexthinttext, hint);
+        QCOMPARE(board::messageBarText(f.game), QStringLiteral("Click here for a hint..."));
+        // After the word is shown the bar is asked to paint again.
+        const QStringList after = f.log.entries().mid(f.log.entries().lastIndexOf(QStringLiteral("repaint WordArea")));
+        QCOMPARE(after, (QStringList{"repaint WordArea", "mark MessageArea"}));
     }
 
     void sourcesNotReadYetPlayTheFallbackWord_data()

@@ -439,6 +439,24 @@ private slots:
         QCOMPARE(QUrl(menus::amazonPage()).path(), QStringLiteral("/amazon"));
     }
 
+    // When no browser takes a page, the player is told so, with the page's address.
+    void aPageNoBrowserTakesIsTold()
+    {
+        WindowFixture f;
+        startShown(f);
+        f.platform.webOpens = false;
+        f.window->menus().FileVisitAuthorsWebSite->trigger();
+        f.window->menus().FileVisitAmazon->trigger();
+        const QString site = menus::authorsSite();
+        const QString amazon = menus::amazonPage();
+        QCOMPARE(f.log.entries(),
+                 (QStringList{"open " + site, "message " + menus::pageNotOpenedMessage(site), "open " + amazon,
+                              "message " + menus::pageNotOpenedMessage(amazon)}));
+        QVERIFY(menus::pageNotOpenedMessage(amazon).endsWith(amazon));
+        // Over the game's window.
+        QCOMPARE(f.platform.messageOwners, QStringList(2, f.window->windowTitle()));
+    }
+
     void resetWindowPosition()
     {
         WindowFixture f;

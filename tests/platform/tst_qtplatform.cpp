@@ -6,7 +6,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -103,6 +108,85 @@ private slots:
         sound.play(&blip);  // a shorter sound started later does not end the longer one
         const qint64 left = sound.ticksUntilQuiet();
         QVERIFY2(left > 6 && left <= 3600, qPrintable(QString::number(left)));
+    }
+
+    // A message box stands over the window it belongs to, not at the screen's centre: over the
+    // owner the caller names, else over the modal dialog on top (right after a chooser has
+    // closed, the active window may not be known yet), as the game-reset question does.
+    void boxesStandOverTheirWindow_data()
+    {
+        QTest::addColumn<QString>("kind");  // "message", "message over the board", "question"
+        QTest::addColumn<QString>("over");  // the title of the window the box stands over
+        QTest::newRow("message") << "message" << "Enter Word Dialog";
+        QTest::newRow("message over the board") << "message over the board" << "Quillgrove";
+        QTest::newRow("question") << "question" << "Enter Word Dialog";
+    }
+    void boxesStandOverTheirWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, over);
+        QWidget board;
+        board.setWindowTitle(QStringLiteral("Quillgrove"));
+        auto *area = new QLabel(QStringLiteral("area"), &board);
+        board.show();
+        QDialog dialog(&board);
+        dialog.setWindowTitle(QStringLiteral("Enter Word Dialog"));
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // As right after a chooser has closed: no window is known to be active.
+        QApplication::setActiveWindow(nullptr);
+
+        QString seen = QStringLiteral("no box");
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = box->parentWidget() ? box->parentWidget()->windowTitle() : QStringLiteral("no window");
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->button(QMessageBox::Cancel)->click();
+        });
+        QtMessages messages;
+        if (kind == QLatin1String("message"))
+            messages.message(QStringLiteral("File Error (f.exists = Nil)"));
+        else if (kind == QLatin1String("question"))
+            QCOMPARE(messages.askYesNoCancel(QStringLiteral("OK?")), MessagePort::Answer::Cancel);
+        else
+            messages.messageOver(area, QStringLiteral("Sorry."));
+        QCOMPARE(seen, over);
+    }
+
+    // The picture chooser opens in the player's Pictures folder, else Documents, else home.
+    void chooserStartsInPicturesElseDocumentsElseHome_data()
+    {
+        QTest::addColumn<QStringList>("folders");  // made in the home folder
+        QTest::addColumn<QString>("start");        // relative to home; "" for home itself
+        QTest::newRow("both") << QStringList{"Pictures", "Documents"} << "Pictures";
+        QTest::newRow("no Pictures") << QStringList{"Documents"} << "Documents";
+        QTest::newRow("neither") << QStringList{} << "";
+        QTest::newRow("Pictures only") << QStringList{"Pictures"} << "Pictures";
+    }
+    void chooserStartsInPicturesElseDocumentsElseHome()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, start);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        for (const QString &folder : folders)
+            QVERIFY(QDir(home.path()).mkdir(folder));
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+        const QString chosen = QtFileChooser::startFolder();
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(QDir::cleanPath(chosen), QDir::cleanPath(start.isEmpty() ? home.path() : QDir(home.path()).filePath(start)));
     }
 
     // The game looks for "Resources" in the parent of the folder that holds its executable,

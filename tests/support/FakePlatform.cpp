@@ -3,6 +3,7 @@
 #include "assets/Sound.h"
 
 #include <QDialog>
+#include <QWidget>
 #include <QTest>
 
 QStringList EventLog::only(const QStringList &prefixes) const
@@ -89,7 +90,17 @@ void FakePlatform::play(const assets::Sound *sound)
 
 void FakePlatform::say(const QString &text) { m_log.add(QStringLiteral("speak ") + text); }
 
-void FakePlatform::message(const QString &text) { m_log.add(QStringLiteral("message ") + text); }
+void FakePlatform::message(const QString &text)
+{
+    m_log.add(QStringLiteral("message ") + text);
+    messageOwners.append(QString());
+}
+
+void FakePlatform::messageOver(QWidget *owner, const QString &text)
+{
+    m_log.add(QStringLiteral("message ") + text);
+    messageOwners.append(owner ? owner->window()->windowTitle() : QString());
+}
 
 MessagePort::Answer FakePlatform::askYesNoCancel(const QString &question)
 {
@@ -129,7 +140,11 @@ qint64 FakePlatform::between(qint64 low, qint64 high)
     return value;
 }
 
-void FakePlatform::openUrl(const QString &address) { m_log.add(QStringLiteral("open ") + address); }
+bool FakePlatform::openUrl(const QString &address)
+{
+    m_log.add(QStringLiteral("open ") + address);
+    return webOpens;
+}
 
 void FakePlatform::quit(int exitCode) { m_log.add(QStringLiteral("quit %1").arg(exitCode)); }
 

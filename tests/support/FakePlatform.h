@@ -74,6 +74,11 @@ public:
     {
         m_files.enqueue({path, queuedAt});
     }
+    // Whether a browser takes the addresses handed to openUrl.
+    bool webOpens = true;
+    // For each message, in order, the title of the window it was shown over ("" when the
+    // caller named none).
+    QStringList messageOwners;
 
     QString preferences;
     QString documents;
@@ -85,6 +90,7 @@ public:
     qint64 ticksUntilQuiet() override { return m_soundEnds.ticksLeft(m_ticks); }
     void say(const QString &text) override;
     void message(const QString &text) override;
+    void messageOver(QWidget *owner, const QString &text) override;
     Answer askYesNoCancel(const QString &question) override;
     qint64 ticks() override { return m_ticks; }
     void processEvents() override;
@@ -92,7 +98,7 @@ public:
     QString preferencesFolder() override { return preferences; }
     QString documentsFolder() override { return documents; }
     QString resourcesFolder() override { return resources; }
-    void openUrl(const QString &address) override;
+    bool openUrl(const QString &address) override;
     void quit(int exitCode) override;
     void runModal(QDialog &dialog) override;
     QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter) override;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -388,6 +389,56 @@ private slots:
         f.window->show();
         f.window->setBoardFrame(QRect(20000, 15000, 900, 650));
         QTRY_COMPARE(f.window->boardFrame(), QRect(5, 50, 900, 650));
+    }
+
+    // A window left past the screen's top or left edge is stored at 0 there (the record keeps
+    // the content's top-left): at the next start the window moves down or right by its frame, so
+    // the whole title bar is on the screen, and the record still means the content's place.
+    void theTitleBarStartsOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<bool>("right");  // moved right by the frame's left margin
+        QTest::addColumn<bool>("down");   // moved down by the frame's top margin
+        QTest::newRow("top-left corner") << QPoint(0, 0) << true << true;
+        QTest::newRow("top edge") << QPoint(150, 0) << false << true;
+        QTest::newRow("left edge") << QPoint(0, 120) << true << false;
+        QTest::newRow("inside") << QPoint(100, 80) << false << false;
+    }
+    void theTitleBarStartsOnTheScreen()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(bool, right);
+        QFETCH(bool, down);
+        QTemporaryDir prefs;
+        {
+            WindowFixture earlier;
+            earlier.platform.preferences = prefs.path();
+            earlier.start();
+            earlier.window->ps.windowleft = stored.x();
+            earlier.window->ps.windowtop = stored.y();
+            QVERIFY(savetheprefs(*earlier.window, earlier.platform.ports()));
+        }
+        WindowFixture f;
+        f.platform.preferences = prefs.path();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        const QRect outer = f.window->frameGeometry();
+        const QRect content = f.window->geometry();
+        const QPoint margins(content.left() - outer.left(), content.top() - outer.top());
+        QVERIFY2(margins.x() > 0 && margins.y() > 0, "the window is framed");
+        const QRect usable = f.window->screen()->availableGeometry();
+        QCOMPARE(usable.topLeft(), QPoint(0, 0));
+
+        f.start();
+        const QPoint expected = stored + QPoint(right ? margins.x() : 0, down ? margins.y() : 0);
+        QTRY_COMPARE(f.window->boardFrame().topLeft(), expected);
+        QVERIFY(f.window->frameGeometry().top() >= usable.top());
+        QVERIFY(f.window->frameGeometry().left() >= usable.left());
+        QCOMPARE(f.window->boardFrame().size(), QSize(850, 600));
+
+        // Closing stores where the content now is.
+        f.window->close();
+        QCOMPARE(QPoint(f.window->ps.windowleft, f.window->ps.windowtop), expected);
     }
 
     void activationShowsTheChosenWindowColour()
