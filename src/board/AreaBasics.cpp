@@ -50,27 +50,31 @@ namespace {
 
 // Pictures stretched over large areas (a big window's gallows scene), kept at the size they were
 // last drawn at: smooth scaling to a million pixels costs a millisecond at every paint, drawing
-// the kept picture a fraction of that. Small areas scale as they paint and keep nothing.
+// the kept picture a fraction of that. Small areas scale as they paint and keep nothing. The
+// kept scaling has the device's pixels (twice the area's on a screen of two pixels per point),
+// so it is as sharp as the screen.
 constexpr qint64 kKeepScaledFrom = 250'000;  // pixels of the target
 constexpr std::size_t kScaledKept = 4;
 
 struct ScaledPicture {
     qint64 source = 0;  // the picture's cache key
-    QSize size;
+    QSize size;         // in device pixels
+    qreal ratio = 1;
     QImage scaled;
 };
 std::deque<ScaledPicture> g_scaled;  // most recently drawn first
 
-const QImage &scaledPicture(const QImage &picture, QSize size)
+const QImage &scaledPicture(const QImage &picture, QSize size, qreal ratio)
 {
     for (auto it = g_scaled.begin(); it != g_scaled.end(); ++it)
-        if (it->source == picture.cacheKey() && it->size == size) {
+        if (it->source == picture.cacheKey() && it->size == size && it->ratio == ratio) {
             if (it != g_scaled.begin())
                 std::rotate(g_scaled.begin(), it, std::next(it));
             return g_scaled.front().scaled;
         }
-    g_scaled.push_front({picture.cacheKey(), size,
-                         picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
+    QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    g_scaled.push_front({picture.cacheKey(), size, ratio, scaled});
     if (g_scaled.size() > kScaledKept)
         g_scaled.pop_back();
     return g_scaled.front().scaled;
@@ -83,9 +87,11 @@ void drawPictureStretched(QPainter &painter, const QRect &target, const QImage &
     if (picture.isNull() || target.width() <= 0 || target.height() <= 0)
         return;
     const bool plainPainter = painter.transform().isIdentity();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize devicePixels(qRound(target.width() * ratio), qRound(target.height() * ratio));
     if (plainPainter && qint64(target.width()) * target.height() >= kKeepScaledFrom &&
-        picture.size() != target.size()) {
-        painter.drawImage(target.topLeft(), scaledPicture(picture, target.size()));
+        picture.size() != devicePixels) {
+        painter.drawImage(target.topLeft(), scaledPicture(picture, devicePixels, ratio));
         return;
     }
     painter.save();

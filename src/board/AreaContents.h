@@ -71,16 +71,17 @@ struct UserPicture {
 };
 
 // Opens one of the player's picture files: only a regular file (or a link to one), decoded
-// within a size limit. A file that cannot be opened or decoded gives a null picture. A decoded
-// picture is kept while its file stays unchanged (path, size, modification time).
-UserPicture openUserPicture(const QString &path);
-// The same, but a large file is decoded away from the user-interface thread: until it has been,
-// the answer is a null picture with pending set, and whenReady runs on the user-interface thread
-// once it is kept (then openUserPicture answers at once).
+// within a size limit and a limit of work. A decoded picture is kept while its file stays
+// unchanged (the same file, with the same size, modification and change times); then it is the
+// answer at once. Otherwise the file is decoded away from the user-interface thread: the answer
+// is a null picture with pending set, and whenReady runs on the user-interface thread once the
+// picture (or its failure) is kept. A file that cannot be opened or decoded gives a null picture.
 UserPicture openUserPictureInBackground(const QString &path, std::function<void()> whenReady, bool &pending);
-// Starts decoding a large picture that will be wanted soon, in the background.
+// Starts decoding a picture that will be wanted soon.
 void prefetchUserPicture(const QString &path);
-// Forgets the kept pictures and any decode under way.
+// Whether a picture asked for is still being decoded.
+bool userPicturesDecoding();
+// Forgets the kept pictures and gives up any decode under way.
 void forgetUserPictures();
 
 // The path of a file of the custom word folder ("QuillgroveCustomFolder" in the Documents

@@ -12,9 +12,9 @@ namespace board {
 namespace {
 
 // A custom folder picture: the word's own after a game, the category's during one.
-QString customPictureName(const Game &game)
+QString customPictureName(const Game &game, bool wordsOwn)
 {
-    if (game.TimeToUseCustomPictureFlag)
+    if (wordsOwn)
         return game.thenextpicname + QStringLiteral(".jpg");
     const qint64 index = game.ps.customcatindex;
     if (index < 0 || index >= qint64(game.CustomCategories.size()))
@@ -69,8 +69,8 @@ void paintCatPictArea(QPainter &painter, QSize size, Game &game)
     const qint64 h = size.height();
     const bool stretchPhotos = game.ps.stretchphotos == 1;
     const auto stretched = [&](const QImage &picture) { drawPictureStretched(painter, insideOutline(size), picture); };
-    // A player's picture; a large one is decoded in the background, and the area stays empty
-    // until it is ready and paints again.
+    // A player's picture is decoded away from this thread: until it is ready the area goes on
+    // showing the category's picture, and it paints again when the picture is ready.
     bool pending = false;
     const auto playerPicture = [&game, &pending](const QString &path) {
         return openUserPictureInBackground(
@@ -81,7 +81,7 @@ void paintCatPictArea(QPainter &painter, QSize size, Game &game)
     case 0:
         if (game.EnterPictureFlag && game.TimeToUseEnterPictureFlag) {
             const UserPicture picture = playerPicture(game.EnterPictureFileItem);
-            if (pending || mydrawpicture(game, picture, painter, stretchPhotos, w, h))
+            if (!pending && mydrawpicture(game, picture, painter, stretchPhotos, w, h))
                 return;
         }
         stretched(assets::EnterWordCat());
@@ -92,7 +92,7 @@ void paintCatPictArea(QPainter &painter, QSize size, Game &game)
     case 2:
         if (game.TimeToUsePhotoPictureFlag && !game.PhotoPictureFileItem.isEmpty()) {
             const UserPicture picture = playerPicture(game.PhotoPictureFileItem);
-            if (pending || mydrawpicture(game, picture, painter, stretchPhotos, w, h))
+            if (!pending && mydrawpicture(game, picture, painter, stretchPhotos, w, h))
                 return;
         }
         stretched(assets::PhotoCat());
@@ -108,10 +108,14 @@ void paintCatPictArea(QPainter &painter, QSize size, Game &game)
     case 4: {
         // Custom pictures are always stretched; without one the custom source's own picture
         // stands centred, without a beep.
-        const QString path = customFolderFile(game.platform().folders.documentsFolder(), customPictureName(game));
-        const UserPicture picture = path.isEmpty() ? UserPicture() : playerPicture(path);
-        if (pending)
-            return;
+        const QString documents = game.platform().folders.documentsFolder();
+        const QString path = customFolderFile(documents, customPictureName(game, game.TimeToUseCustomPictureFlag));
+        UserPicture picture = path.isEmpty() ? UserPicture() : playerPicture(path);
+        if (pending && game.TimeToUseCustomPictureFlag) {
+            // The word's picture is not ready: the category's stays meanwhile.
+            const QString category = customFolderFile(documents, customPictureName(game, false));
+            picture = category.isEmpty() ? UserPicture() : playerPicture(category);
+        }
         if (!picture.isNull()) {
             stretched(picture.image);
             return;

@@ -7,6 +7,7 @@
 #include "game/Window1.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 using namespace dialogs;
 
@@ -136,14 +137,26 @@ void NewWordWindow::ClearPictureButton_Action()
 void NewWordWindow::PictureCanvas_Open() { tempEnterPictureFlag = false; }
 
 // A white field in a black frame; a chosen picture stretched over the inside of the frame. A
-// file that does not open as a picture leaves the field white.
+// file that does not open as a picture leaves the field white. A picture is decoded away from the
+// user-interface thread: meanwhile the field shows what it showed before.
 void NewWordWindow::PictureCanvas_Paint(QPainter &g, QSize size)
 {
     board::fillAndOutline(g, size, m_window.whitecolor, m_window.blackcolor);
-    if (!tempEnterPictureFlag)
+    if (!tempEnterPictureFlag) {
+        previewShown = QImage();
         return;
-    const board::UserPicture picture = board::openUserPicture(tempEnterPictureFileItem);
-    if (picture.isNull())
-        return;
-    board::drawPictureStretched(g, board::insideOutline(size), picture.image);
+    }
+    bool pending = false;
+    const QPointer<QWidget> canvas = PictureCanvas;
+    const board::UserPicture picture = board::openUserPictureInBackground(
+        tempEnterPictureFileItem,
+        [canvas] {
+            if (canvas)
+                canvas->update();
+        },
+        pending);
+    if (!pending)
+        previewShown = picture.isNull() ? QImage() : picture.image;
+    if (!previewShown.isNull())
+        board::drawPictureStretched(g, board::insideOutline(size), previewShown);
 }

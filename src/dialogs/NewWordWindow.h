@@ -6,6 +6,7 @@
 // nothing.
 
 #include <QDialog>
+#include <QImage>
 
 class OwnerDrawnCanvas;
 class QLabel;
@@ -28,6 +29,8 @@ public:
     // last (clearing the choice keeps it).
     bool tempEnterPictureFlag = false;
     QString tempEnterPictureFileItem;
+    // The picture the preview shows; it stays while a newly chosen one is being decoded.
+    QImage previewShown;
 
     // --- The controls, in the order they are created ---
     QLabel *StaticText1 = nullptr;

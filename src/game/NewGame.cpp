@@ -93,7 +93,7 @@ void Game::getaword()
         thenextinfotext.clear();
         thenexthinttext.clear();
         photoFailed = !iswordok(theword, false);
-        // The photo is shown when the game ends: a large one starts decoding now.
+        // The photo is shown when the game ends: it starts decoding now.
         if (!photoFailed)
             board::prefetchUserPicture(PhotoPictureFileItem);
         break;

@@ -97,6 +97,17 @@ struct Scenario {
     QString picName = QStringLiteral("robin");
 };
 
+// Paints the area once the player's pictures it asks for have been decoded (the first paint asks
+// for them); the log then holds what that last paint did.
+QImage renderDecoded(AreaFixture &f)
+{
+    render(board::paintCatPictArea, kSize, f.game);
+    if (!QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 20000))
+        qWarning("a picture is still being decoded");
+    f.log.clear();
+    return render(board::paintCatPictArea, kSize, f.game);
+}
+
 } // namespace
 Q_DECLARE_METATYPE(Scenario)
 
@@ -300,8 +311,11 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        const QImage painted = render(board::paintCatPictArea, kSize, g);
+        const QImage first = render(board::paintCatPictArea, kSize, g);
         QVERIFY2(clock.elapsed() < 2000, "a paint never waits for a file");
+        // The first paint never shows the player's picture: it is decoded away from this thread.
+        QVERIFY(boundsOf(first, kUserColour, 8).isEmpty());
+        const QImage painted = renderDecoded(f);
         verifyBoxAndOutline(painted, painted.pixel(1, 1));
         const QRgb colour = shows == QLatin1String("user")       ? kUserColour
                             : shows == QLatin1String("category") ? kCategoryColour
@@ -319,6 +333,47 @@ private slots:
         // Each later repaint beeps again while the missing picture is due.
         render(board::paintCatPictArea, kSize, g);
         QCOMPARE(f.log.count("beep"), 2 * beeps);
+    }
+
+    // While the word's own picture is being decoded the area goes on showing what it showed
+    // during the game, without a beep, and asks to be painted again once the picture is ready.
+    void pictureNotReadyShowsTheCategoryPicture_data()
+    {
+        QTest::addColumn<int>("wordsource");
+        QTest::addColumn<QString>("meanwhile");  // a picture of the Resources folder or "category"
+        QTest::newRow("entered word") << 0 << "EnterWordCat.png";
+        QTest::newRow("photo") << 2 << "PhotoCat.png";
+        QTest::newRow("custom word") << 4 << "category";
+    }
+    void pictureNotReadyShowsTheCategoryPicture()
+    {
+        QFETCH(int, wordsource);
+        QFETCH(QString, meanwhile);
+        AreaFixture f;
+        Game &g = f.game;
+        const QString customFolder = f.platform.documents + QStringLiteral("/QuillgroveCustomFolder");
+        QDir().mkpath(customFolder);
+        writePicture(customFolder + QStringLiteral("/Birds-p.jpg"), {640, 480}, kCategoryColour);
+        const QString own = wordsource == 4 ? customFolder + QStringLiteral("/robin.jpg")
+                                            : f.platform.documents + QStringLiteral("/own.jpg");
+        writePicture(own, {640, 480}, kUserColour);
+        g.ps.wordsource = wordsource;
+        g.ps.stretchphotos = 1;
+        g.ps.customcatindex = 0;
+        g.CustomCategories[0] = QStringLiteral("Birds");
+        g.thenextpicname = QStringLiteral("robin");
+        g.EnterPictureFlag = true;
+        g.EnterPictureFileItem = g.PhotoPictureFileItem = own;
+        const QRgb during = meanwhile == QLatin1String("category") ? kCategoryColour : colourOf(qPrintable(meanwhile));
+        QCOMPARE(boundsOf(renderDecoded(f), during, 8), kInside);  // the game
+
+        g.TimeToUseEnterPictureFlag = g.TimeToUsePhotoPictureFlag = g.TimeToUseCustomPictureFlag = true;
+        f.log.clear();
+        const QImage waiting = render(board::paintCatPictArea, kSize, g);
+        QCOMPARE(boundsOf(waiting, during, 8), kInside);
+        QVERIFY(f.log.only({"beep"}).isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return f.log.entries().contains(QStringLiteral("mark CatPictArea")); }, 20000));
+        QCOMPARE(boundsOf(render(board::paintCatPictArea, kSize, g), kUserColour, 8), kInside);
     }
 
     // The built-in category's picture, or the logo where it has none.
@@ -352,33 +407,61 @@ private slots:
         QCOMPARE(boundsOf(painted, colour, 8), kInside);
     }
 
-    // A kept picture serves the paints while its file is unchanged; a changed file (its time)
-    // is read again.
-    void pictureIsKeptWhileItsFileIsUnchanged()
+    // A decoded picture serves the paints while its file is unchanged; a file replaced by another
+    // picture of the same byte size with the old modification time put back (cp -p, tar, sync
+    // tools) shows the new picture at the next paint.
+    void replacedPictureShowsAtTheNextPaint_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("unchanged") << "none";
+        QTest::newRow("rewritten in place") << "in place";
+        QTest::newRow("replaced by another file") << "renamed over";
+    }
+    void replacedPictureShowsAtTheNextPaint()
+    {
+        QFETCH(QString, change);
         AreaFixture f;
         const QString path = f.platform.documents + QStringLiteral("/photo.bmp");
         writePicture(path, {200, 100}, kUserColour);
         f.game.ps.wordsource = 2;
         f.game.PhotoPictureFileItem = path;
         f.game.TimeToUsePhotoPictureFlag = true;
-        QVERIFY(!boundsOf(render(board::paintCatPictArea, kSize, f.game), kUserColour).isEmpty());
+        QVERIFY(!boundsOf(renderDecoded(f), kUserColour).isEmpty());
 
-        // Another picture of the same byte size, with the old modification time put back.
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
         const QDateTime written = QFileInfo(path).lastModified();
-        writePicture(path, {200, 100}, kOtherColour);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
-        file.close();
-        QVERIFY(!boundsOf(render(board::paintCatPictArea, kSize, f.game), kUserColour).isEmpty());
+        const auto putTimeBack = [&written](const QString &file) {
+            QFile handle(file);
+            QVERIFY(handle.open(QIODevice::ReadWrite));
+            QVERIFY(handle.setFileTime(written, QFileDevice::FileModificationTime));
+        };
+        if (change == QLatin1String("in place")) {
+            // The same file (inode) rewritten; its change time moves on with the clock's tick.
+            struct stat after {};
+            do {
+                writePicture(path, {200, 100}, kOtherColour);
+                putTimeBack(path);
+                QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+            } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+            QCOMPARE(after.st_ino, before.st_ino);
+        } else if (change == QLatin1String("renamed over")) {
+            const QString other = f.platform.documents + QStringLiteral("/other.bmp");
+            writePicture(other, {200, 100}, kOtherColour);
+            putTimeBack(other);
+            QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        }
+        QCOMPARE(QFileInfo(path).size(), qint64(before.st_size));
+        QCOMPARE(QFileInfo(path).lastModified(), written);
 
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(written.addSecs(5), QFileDevice::FileModificationTime));
-        file.close();
         const QImage painted = render(board::paintCatPictArea, kSize, f.game);
-        QVERIFY(boundsOf(painted, kUserColour).isEmpty());
-        QVERIFY(!boundsOf(painted, kOtherColour).isEmpty());
+        if (change == QLatin1String("none")) {
+            QVERIFY(!board::userPicturesDecoding());  // served by the kept picture
+            QVERIFY(!boundsOf(painted, kUserColour).isEmpty());
+        } else {
+            QVERIFY(boundsOf(painted, kUserColour).isEmpty());
+            QVERIFY(!boundsOf(renderDecoded(f), kOtherColour).isEmpty());
+        }
     }
 
     // A large photo is fitted by its own size, though it is kept reduced.
@@ -387,14 +470,18 @@ private slots:
         AreaFixture f;
         const QString path = f.platform.documents + QStringLiteral("/large.jpg");
         writePicture(path, {4000, 3000}, kUserColour);
-        const board::UserPicture picture = board::openUserPicture(path);
+        bool pending = false;
+        board::openUserPictureInBackground(path, {}, pending);
+        QVERIFY(QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 20000));
+        const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
+        QVERIFY(!pending);
         QCOMPARE(picture.naturalSize, QSize(4000, 3000));
         QVERIFY(picture.image.width() <= 2048 && picture.image.height() <= 2048);
         f.game.ps.wordsource = 2;
         f.game.ps.stretchphotos = 0;
         f.game.PhotoPictureFileItem = path;
         f.game.TimeToUsePhotoPictureFlag = true;
-        QCOMPARE(boundsOf(render(board::paintCatPictArea, kSize, f.game), kUserColour, 8), QRect(52, 2, 196, 147));
+        QCOMPARE(boundsOf(renderDecoded(f), kUserColour, 8), QRect(52, 2, 196, 147));
     }
 
     // Names from custom word files stay inside the custom folder.

@@ -21,15 +21,8 @@ const QRect kInside(1, 1, 298, 149);
 constexpr QRgb kCategoryColour = 0x3366AA;
 constexpr QRgb kUserColour = 0xE0A030;
 
-void writePicture(const QString &path, QSize size, QRgb colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QVERIFY(image.save(path, "PNG"));
-}
-
-// A picture of noise, saved so that its file is larger than the background limit (2 MiB),
-// with a solid block of colour in its middle third.
+// A picture of noise, saved so that its file is large (over 2 MiB, a real photo's size), with a
+// solid block of colour in its middle third.
 void writeLargePicture(const QString &path, QRgb colour)
 {
     QImage image(1400, 1000, QImage::Format_RGB32);
@@ -147,8 +140,9 @@ private slots:
         QVERIFY(f.log.only({"beep"}).isEmpty());
     }
 
-    // A large photo shown at the end of a game: the area stays empty (no beep) while it decodes
-    // in the background, asks to be painted again when it is ready, and then shows it.
+    // A large photo shown at the end of a game: the area goes on showing the photo category's
+    // picture (no beep) while it decodes in the background, asks to be painted again when it is
+    // ready, and then shows it.
     void largePhotoIsDecodedInTheBackground()
     {
         AreaFixture f;
@@ -160,9 +154,9 @@ private slots:
         f.game.TimeToUsePhotoPictureFlag = true;
 
         const QImage waiting = render(board::paintCatPictArea, kSize, f.game);
-        verifyBoxAndOutline(waiting, f.game.whitecolor.rgb());
+        verifyBoxAndOutline(waiting, 0xFF000000 | colourOf("PhotoCat.png"));
         QVERIFY(boundsOf(waiting, kUserColour, 8).isEmpty());
-        QVERIFY(boundsOf(waiting, colourOf("PhotoCat.png"), 8).isEmpty());
+        QCOMPARE(boundsOf(waiting, colourOf("PhotoCat.png"), 8), kInside);
         QVERIFY(f.log.only({"beep"}).isEmpty());
 
         QVERIFY(QTest::qWaitFor([&] { return f.log.entries().contains(QStringLiteral("mark CatPictArea")); }, 10000));
@@ -194,18 +188,6 @@ private slots:
         QVERIFY(!called);
         board::openUserPictureInBackground(path, {}, pending);
         QVERIFY(pending);  // decoded afresh: the forgotten result was not kept
-    }
-
-    // A small photo is decoded at once, as before, and prefetching it does nothing.
-    void smallPhotoIsDecodedAtOnce()
-    {
-        AreaFixture f;
-        const QString path = f.platform.documents + QStringLiteral("/Alps.png");
-        writePicture(path, {200, 100}, kUserColour);
-        bool pending = true;
-        const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
-        QVERIFY(!pending);
-        QCOMPARE(picture.naturalSize, QSize(200, 100));
     }
 
     // Stretched over a large area, a picture is kept scaled; another picture, or the same one

@@ -495,6 +495,8 @@ private slots:
             NewWordWindow &w = asEnterWord(dialog);
             if (!file.isEmpty())
                 w.ChoosePictureButton->click();
+            w.PictureCanvas->grab();  // asks for the picture, decoded away from this thread
+            QVERIFY(QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 20000));
             const QImage painted = w.PictureCanvas->grab().toImage();
             QCOMPARE(painted.size(), QSize(248, 140));
             for (const QPoint p : {QPoint(0, 0), QPoint(247, 0), QPoint(0, 139), QPoint(247, 139), QPoint(120, 0)})
@@ -502,6 +504,32 @@ private slots:
             const QColor inside = shown ? colour : QColor(Qt::white);
             for (const QPoint p : {QPoint(1, 1), QPoint(246, 1), QPoint(1, 138), QPoint(246, 138), QPoint(124, 70)})
                 QVERIFY2(near(painted.pixelColor(p), inside), qPrintable(painted.pixelColor(p).name()));
+            dialog.reject();
+        });
+        f.window->newgame();
+    }
+
+    // A newly chosen picture is decoded away from the user-interface thread: meanwhile the
+    // preview goes on showing the picture chosen before, then shows the new one.
+    void previewKeepsThePictureWhileTheNextDecodes()
+    {
+        WindowFixture f;
+        startEntering(f);
+        board::forgetUserPictures();
+        const QDir dir(f.home.path());
+        const QColor first(0xD0, 0x40, 0x30);
+        const QColor second(0x30, 0x90, 0xD0);
+        f.platform.queueFile(writePicture(dir, "first.jpg", {40, 40}, first));
+        f.platform.queueFile(writePicture(dir, "second.jpg", {40, 40}, second));
+        f.platform.queueModal([&](QDialog &dialog) {
+            NewWordWindow &w = asEnterWord(dialog);
+            const auto middle = [&w] { return w.PictureCanvas->grab().toImage().pixelColor(124, 70); };
+            w.ChoosePictureButton->click();
+            QVERIFY(near(middle(), Qt::white));  // nothing was shown before
+            QVERIFY(QTest::qWaitFor([&] { return near(middle(), first); }, 20000));
+            w.ChoosePictureButton->click();
+            QVERIFY(near(middle(), first));
+            QVERIFY(QTest::qWaitFor([&] { return near(middle(), second); }, 20000));
             dialog.reject();
         });
         f.window->newgame();

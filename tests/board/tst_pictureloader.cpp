@@ -1,0 +1,279 @@
+// The player's pictures under hostile files: every one is decoded away from the user-interface
+// thread (the call answers before the decode is done), leaving the game never waits for a decode,
+// and a picture kept scaled for a large area has the device's pixels.
+
+#include "board/AreaContents.h"
+#include "board/Painters.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+
+namespace {
+
+// --- Hand-made JPEG files ---
+
+QByteArray segment(quint8 marker, const QByteArray &body)
+{
+    QByteArray out;
+    out.append(char(0xFF)).append(char(marker));
+    const quint16 length = qToBigEndian<quint16>(quint16(body.size() + 2));
+    out.append(reinterpret_cast<const char *>(&length), 2);
+    return out + body;
+}
+
+// Entropy-coded bits, most significant first, with the 0xFF bytes stuffed and the last byte
+// padded with ones.
+class BitWriter {
+public:
+    void put(quint32 value, int bits)
+    {
+        for (int i = bits - 1; i >= 0; --i) {
+            m_byte = quint8((m_byte << 1) | ((value >> i) & 1));
+            if (++m_count == 8)
+                flushByte();
+        }
+    }
+    QByteArray finish()
+    {
+        while (m_count != 0)
+            put(1, 1);
+        return m_out;
+    }
+
+private:
+    void flushByte()
+    {
+        m_out.append(char(m_byte));
+        if (m_byte == 0xFF)
+            m_out.append(char(0));
+        m_byte = 0;
+        m_count = 0;
+    }
+    QByteArray m_out;
+    quint8 m_byte = 0;
+    int m_count = 0;
+};
+
+// A grey progressive JPEG whose header declares width × height, with its first AC scan repeated
+// `scans` times: every scan is a few bytes (one end-of-band run covers 32,767 blocks), but the
+// decoder visits every block of the picture in each of them.
+QByteArray progressiveJpeg(int width, int height, int scans)
+{
+    QByteArray out("\xFF\xD8", 2);
+    out += segment(0xDB, QByteArray(1, 0) + QByteArray(64, 1));
+    QByteArray frame(1, 8);
+    frame.append(char(height >> 8)).append(char(height)).append(char(width >> 8)).append(char(width));
+    frame.append(char(1)).append(char(1)).append(char(0x11)).append(char(0));
+    out += segment(0xC2, frame);
+    const QByteArray oneCode = QByteArray(1, 1) + QByteArray(15, 0);
+    out += segment(0xC4, QByteArray(1, 0x00) + oneCode + QByteArray(1, 0x00));        // DC: difference 0
+    out += segment(0xC4, QByteArray(1, 0x10) + oneCode + QByteArray(1, char(0xE0)));  // AC: EOB run
+    const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+    BitWriter dc;
+    for (qint64 i = 0; i < blocks; ++i)
+        dc.put(0, 1);
+    out += segment(0xDA, QByteArray("\x01\x01\x00\x00\x00\x00", 6)) + dc.finish();
+    BitWriter ac;
+    for (qint64 i = 0; i < (blocks + 32766) / 32767; ++i) {
+        ac.put(0, 1);
+        ac.put(0x3FFF, 14);
+    }
+    const QByteArray scan = segment(0xDA, QByteArray("\x01\x01\x00\x01\x3F\x00", 6)) + ac.finish();
+    for (int i = 0; i < scans; ++i)
+        out += scan;
+    return out + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
+QImage noise(QSize size, quint32 seed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000);
+    return image;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// --- Leaving while a decode runs (a child process) ---
+
+// The child: asks for a picture that takes long to decode, leaves the event loop once the
+// decode is under way, then writes the record file (as the game saves its record) and ends.
+int leaveWhileDecoding(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString picture = QString::fromLocal8Bit(argv[2]);
+    const QString record = QString::fromLocal8Bit(argv[3]);
+    bool pending = false;
+    board::openUserPictureInBackground(picture, {}, pending);
+    if (!pending)
+        return 3;  // decoded on this thread
+    QTimer::singleShot(200, &app, [] { QCoreApplication::quit(); });
+    app.exec();
+    QFile file(record);
+    if (!file.open(QIODevice::WriteOnly) || file.write("saved") != 5)
+        return 4;
+    file.close();
+    return board::userPicturesDecoding() ? 0 : 5;  // the decode had not ended
+}
+
+constexpr char kLeaveWhileDecoding[] = "--leave-while-decoding";
+
+} // namespace
+
+class TestPictureLoader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { board::forgetUserPictures(); }
+
+    // Hostile files, small and large: the call always answers at once with the picture pending,
+    // the result comes back later through the event loop, and what decodes is kept reduced.
+    void hostileFilesAreDecodedElsewhere_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("decodes");
+        const QByteArray photo = encoded(noise({640, 480}, 5), "jpeg", 90);
+        QImage flat(8000, 8000, QImage::Format_Grayscale8);
+        flat.fill(0x80);
+        QTest::newRow("plain small photo") << photo << true;
+        QTest::newRow("progressive, many scans") << progressiveJpeg(1024, 1024, 3000) << true;
+        QTest::newRow("huge declared size, few bytes") << progressiveJpeg(7999, 7999, 0).left(30'000) << true;
+        QTest::newRow("declared beyond the limit") << progressiveJpeg(32000, 32000, 0).left(2'000) << false;
+        QTest::newRow("truncated photo") << photo.left(photo.size() / 2) << true;
+        QTest::newRow("truncated PNG") << encoded(noise({300, 200}, 6), "png").left(20'000) << false;
+        QTest::newRow("PNG bomb") << encoded(flat, "png") << false;  // over the allocation limit
+        QTest::newRow("not a picture") << QByteArray(5000, 'x') << false;
+    }
+    void hostileFilesAreDecodedElsewhere()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, decodes);
+        QVERIFY(bytes.size() < 300'000);  // the fixtures stay small
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        writeFile(path, bytes);
+
+        bool ready = false;
+        bool pending = false;
+        const board::UserPicture waiting =
+            board::openUserPictureInBackground(path, [&ready] { ready = true; }, pending);
+        QVERIFY(pending);
+        QVERIFY(waiting.isNull());
+        QVERIFY(!ready);  // only the event loop hands the result back
+        QVERIFY(QTest::qWaitFor([&ready] { return ready; }, 60000));
+
+        const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
+        QVERIFY(!pending);
+        QCOMPARE(!picture.isNull(), decodes);
+        if (decodes) {
+            QVERIFY(picture.image.width() <= 1024 && picture.image.height() <= 1024);
+            QVERIFY(!picture.naturalSize.isEmpty());
+        }
+    }
+
+    // The process ends at once when it leaves during a decode that would take half a minute,
+    // after saving its record; the decode is not waited for.
+    void leavingDoesNotWaitForADecode()
+    {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(QStringLiteral("slow.jpg"));
+        writeFile(picture, progressiveJpeg(7999, 7999, 5000));
+        const QString record = dir.filePath(QStringLiteral("record"));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kLeaveWhileDecoding), picture, record});
+        QVERIFY(child.waitForStarted());
+        if (!child.waitForFinished(20000)) {
+            child.kill();
+            child.waitForFinished();
+            QFAIL("the process went on after leaving");
+        }
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QFile saved(record);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("saved"));
+    }
+
+    // A picture stretched over a large area of a screen with two pixels per point is scaled to
+    // the device's pixels, not to the area's points and then doubled (2 × 2 blocks).
+    void keptScalingHasTheDevicesPixels_data()
+    {
+        QTest::addColumn<bool>("drawnAtOneFirst");
+        QTest::newRow("first drawing") << false;
+        QTest::newRow("after a drawing at one pixel per point") << true;
+    }
+    void keptScalingHasTheDevicesPixels()
+    {
+        QFETCH(bool, drawnAtOneFirst);
+        const QImage picture = noise({300, 200}, 9);
+        const QRect target(0, 0, 700, 400);  // large enough for the scaling to be kept
+        const auto draw = [&](qreal ratio) {
+            QImage canvas(target.size() * ratio, QImage::Format_RGB32);
+            canvas.setDevicePixelRatio(ratio);
+            canvas.fill(Qt::magenta);
+            QPainter painter(&canvas);
+            board::drawPictureStretched(painter, target, picture);
+            painter.end();
+            return canvas;
+        };
+        if (drawnAtOneFirst)
+            draw(1);
+        for (int pass = 0; pass < 2; ++pass) {  // scaled, then from the kept scaling
+            const QImage canvas = draw(2);
+            int blocks = 0;
+            int uniform = 0;
+            for (int y = 0; y + 1 < canvas.height(); y += 2)
+                for (int x = 0; x + 1 < canvas.width(); x += 2) {
+                    const QRgb p = canvas.pixel(x, y);
+                    QVERIFY(p != qRgb(255, 0, 255));
+                    ++blocks;
+                    uniform += p == canvas.pixel(x + 1, y) && p == canvas.pixel(x, y + 1) &&
+                               p == canvas.pixel(x + 1, y + 1);
+                }
+            QVERIFY2(uniform * 4 < blocks, qPrintable(QStringLiteral("%1 of %2 blocks uniform").arg(uniform).arg(blocks)));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], kLeaveWhileDecoding) == 0)
+        return leaveWhileDecoding(argc, argv);
+    QGuiApplication app(argc, argv);
+    TestPictureLoader test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_pictureloader.moc"
