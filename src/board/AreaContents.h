@@ -70,12 +70,14 @@ struct UserPicture {
     QSize naturalSize;
 };
 
-// Opens one of the player's picture files: only a regular file (or a link to one), decoded
-// within a size limit and a limit of work. A decoded picture is kept while its file stays
-// unchanged (the same file, with the same size, modification and change times); then it is the
-// answer at once. Otherwise the file is decoded away from the user-interface thread: the answer
+// Opens one of the player's picture files: only a regular file (or a link to one) on an ordinary
+// file system, decoded within a size limit and a limit of work. A decoded picture is kept while
+// its file stays unchanged (the same file, with the same size, modification and change times);
+// then it is the answer at once. Otherwise the file is decoded away from the user-interface thread: the answer
 // is a null picture with pending set, and whenReady runs on the user-interface thread once the
-// picture (or its failure) is kept. A file that cannot be opened or decoded gives a null picture.
+// picture (or its failure) is kept. A file that cannot be opened or decoded gives a null picture;
+// so does a file that is not to be opened (not a regular file, or a kernel file such as one of
+// /proc or /sys), at once and without pending.
 UserPicture openUserPictureInBackground(const QString &path, std::function<void()> whenReady, bool &pending);
 // Starts decoding a picture that will be wanted soon.
 void prefetchUserPicture(const QString &path);

@@ -1,6 +1,6 @@
 // Pictures opened from the player's files: the entered word's picture, the photos and the
-// pictures of the custom word folder. They are untrusted: only regular files are opened, a
-// picture is decoded only when its declared size is within bounds, very large pictures are kept
+// pictures of the custom word folder. They are untrusted: only regular files on ordinary file
+// systems are opened (a link to a /proc or /sys file is refused, never read), a picture is decoded only when its declared size is within bounds, very large pictures are kept
 // reduced, and names from custom word files never leave the custom folder.
 //
 // However small its file, a picture can take seconds to decode (a progressive JPEG whose scans
@@ -9,6 +9,7 @@
 // leaving the game neither waits for a decode nor lets one go on.
 
 #include "board/AreaContents.h"
+#include "platform/OrdinaryFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,11 +70,13 @@ FileKey keyOfStat(const QString &path, const struct stat &info)
             qint64(info.st_ctim.tv_nsec)};
 }
 
-// The key of a regular file (links followed); nothing for anything else.
+// The key of a regular file on an ordinary file system (links followed); nothing for anything
+// else. The decode checks the opened file again, so a file put in its place meanwhile is not read.
 std::optional<FileKey> keyOf(const QString &path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !isOnOrdinaryFileSystem(path))
         return std::nullopt;
     return keyOfStat(path, info);
 }
@@ -136,7 +139,8 @@ private:
 enum class Outcome { Decoded, Failed, Stopped };
 
 // Decodes the file the key names, on the calling thread. The file is opened without waiting (a
-// FIFO put in its place never blocks) and must still be the file of the key.
+// FIFO put in its place never blocks) and must still be the file of the key, on an ordinary file
+// system: nothing is read from it otherwise.
 Outcome decode(const FileKey &key, const std::atomic<bool> &stop, UserPicture &result)
 {
     result = {};
@@ -144,7 +148,8 @@ Outcome decode(const FileKey &key, const std::atomic<bool> &stop, UserPicture &r
     if (fd < 0)
         return Outcome::Failed;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || keyOfStat(key.path, info) != key) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !isOnOrdinaryFileSystem(fd) ||
+        keyOfStat(key.path, info) != key) {
         ::close(fd);
         return Outcome::Failed;
     }

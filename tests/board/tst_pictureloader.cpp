@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -156,36 +157,60 @@ private slots:
     void cleanup() { board::forgetUserPictures(); }
 
     // Hostile files, small and large: the call always answers at once with the picture pending,
-    // the result comes back later through the event loop, and what decodes is kept reduced.
+    // the result comes back later through the event loop, and what decodes is kept reduced. The
+    // picture may be a link (to the file written, or elsewhere): a link to a kernel file (/proc,
+    // /sys) is refused at once, as a picture that does not open, and nothing is read from it.
     void hostileFilesAreDecodedElsewhere_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("linkTo");  // "" for none, "=" for the file written
         QTest::addColumn<bool>("decodes");
         const QByteArray photo = encoded(noise({640, 480}, 5), "jpeg", 90);
         QImage flat(8000, 8000, QImage::Format_Grayscale8);
         flat.fill(0x80);
-        QTest::newRow("plain small photo") << photo << true;
-        QTest::newRow("progressive, many scans") << progressiveJpeg(1024, 1024, 3000) << true;
-        QTest::newRow("huge declared size, few bytes") << progressiveJpeg(7999, 7999, 0).left(30'000) << true;
-        QTest::newRow("declared beyond the limit") << progressiveJpeg(32000, 32000, 0).left(2'000) << false;
-        QTest::newRow("truncated photo") << photo.left(photo.size() / 2) << true;
-        QTest::newRow("truncated PNG") << encoded(noise({300, 200}, 6), "png").left(20'000) << false;
-        QTest::newRow("PNG bomb") << encoded(flat, "png") << false;  // over the allocation limit
-        QTest::newRow("not a picture") << QByteArray(5000, 'x') << false;
+        const QString none;
+        QTest::newRow("plain small photo") << photo << none << true;
+        QTest::newRow("progressive, many scans") << progressiveJpeg(1024, 1024, 3000) << none << true;
+        QTest::newRow("huge declared size, few bytes") << progressiveJpeg(7999, 7999, 0).left(30'000) << none << true;
+        QTest::newRow("declared beyond the limit") << progressiveJpeg(32000, 32000, 0).left(2'000) << none << false;
+        QTest::newRow("truncated photo") << photo.left(photo.size() / 2) << none << true;
+        QTest::newRow("truncated PNG") << encoded(noise({300, 200}, 6), "png").left(20'000) << none << false;
+        QTest::newRow("PNG bomb") << encoded(flat, "png") << none << false;  // over the allocation limit
+        QTest::newRow("not a picture") << QByteArray(5000, 'x') << none << false;
+        QTest::newRow("link to a photo") << photo << QStringLiteral("=") << true;
+        QTest::newRow("link to a /proc file") << QByteArray() << QStringLiteral("/proc/sys/kernel/ostype") << false;
+        QTest::newRow("link to a /sys file") << QByteArray() << QStringLiteral("/sys/devices/system/cpu/online")
+                                             << false;
     }
     void hostileFilesAreDecodedElsewhere()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, linkTo);
         QFETCH(bool, decodes);
         QVERIFY(bytes.size() < 300'000);  // the fixtures stay small
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
-        writeFile(path, bytes);
+        const QString written = dir.filePath(QStringLiteral("photo.jpg"));
+        if (!bytes.isEmpty())
+            writeFile(written, bytes);
+        const bool kernelFile = !linkTo.isEmpty() && linkTo != QLatin1String("=");
+        if (kernelFile && !QFileInfo(linkTo).isFile())
+            QSKIP("this kernel has no such file");
+        QString path = written;
+        if (!linkTo.isEmpty()) {
+            path = dir.filePath(QStringLiteral("link.jpg"));
+            QVERIFY(QFile::link(kernelFile ? linkTo : written, path));
+        }
 
         bool ready = false;
         bool pending = false;
         const board::UserPicture waiting =
             board::openUserPictureInBackground(path, [&ready] { ready = true; }, pending);
+        if (kernelFile) {
+            QVERIFY(!pending);
+            QVERIFY(waiting.isNull());
+            QVERIFY(!board::userPicturesDecoding());
+            return;
+        }
         QVERIFY(pending);
         QVERIFY(waiting.isNull());
         QVERIFY(!ready);  // only the event loop hands the result back
