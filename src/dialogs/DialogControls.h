@@ -3,6 +3,7 @@
 // place (left, top, width, height in pixels of the dialog's content), in the system font.
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -63,9 +64,8 @@ inline QCheckBox *addCheckBox(QDialog *dialog, const char *name, const QString &
     return box;
 }
 
-// A pop-up menu whose closed face shows every row whole: its font is made smaller, as little as
-// needed, when a row is too wide for the face at the dialog's font. Only below a least size (a
-// very large system font) is a row ended with "…" instead of being cut off.
+// A pop-up menu that ends a row too long for its closed face with "…" instead of cutting it off.
+// A column of pop-up menus is fitted together (fitRowsTogether) so that every row shows whole.
 class PopupMenu : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -88,20 +88,6 @@ public:
             if (metrics.horizontalAdvance(itemText(i)) > room)
                 return false;
         return true;
-    }
-
-    // Call once the rows and the place are set.
-    void fitRows()
-    {
-        QFont smaller = font();
-        int pixels = QFontInfo(smaller).pixelSize();
-        if (rowsFit(smaller))
-            return;
-        while (pixels > kLeastPixelSize && !rowsFit(smaller))
-            smaller.setPixelSize(--pixels);
-        const QFont dialogFont = font();
-        setFont(smaller);
-        view()->setFont(dialogFont);  // the open menu has the room for its rows
     }
 
 protected:
@@ -127,8 +113,35 @@ inline QComboBox *addPopup(QDialog *dialog, const char *name, const QStringList 
     popup->addItems(rows);
     popup->setCurrentIndex(0);
     popup->setGeometry(place);
-    popup->fitRows();
     return popup;
+}
+
+// Pop-up menus that stand in one column share one font: the dialog's, or where a row would not
+// fit a closed face, the largest smaller size at which every row of every one fits (never below
+// a least size, where the rows end with "…"). The open menus keep the dialog's font: they have
+// the room for their rows.
+inline void fitRowsTogether(const QList<QComboBox *> &column)
+{
+    QList<PopupMenu *> popups;
+    for (QComboBox *box : column)
+        if (auto *popup = dynamic_cast<PopupMenu *>(box))
+            popups.append(popup);
+    if (popups.isEmpty())
+        return;
+    const QFont dialogFont = popups.first()->font();
+    const auto allFit = [&](const QFont &font) {
+        return std::all_of(popups.begin(), popups.end(), [&](const PopupMenu *p) { return p->rowsFit(font); });
+    };
+    if (allFit(dialogFont))
+        return;
+    QFont smaller = dialogFont;
+    int pixels = QFontInfo(dialogFont).pixelSize();
+    while (pixels > PopupMenu::kLeastPixelSize && !allFit(smaller))
+        smaller.setPixelSize(--pixels);
+    for (PopupMenu *popup : popups) {
+        popup->setFont(smaller);
+        popup->view()->setFont(dialogFont);
+    }
 }
 
 // A one-line text field taking at most maxLength characters: black on white, with a border.

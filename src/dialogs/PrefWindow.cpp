@@ -22,6 +22,9 @@ int rowFor(qint64 value, qint64 firstValue, int rows, qint64 defaultValue)
 
 uint8_t storedFlag(const QCheckBox *box) { return box->checkState() == Qt::Checked ? 1 : 0; }
 
+// The pop-up menus' width: from their left edge to 6 pixels short of the speech column.
+constexpr int kPopupWidth = 124;
+
 } // namespace
 
 PrefWindow::PrefWindow(Window1 &window) : QDialog(&window), m_window(window)
@@ -63,10 +66,14 @@ void PrefWindow::CreateControls()
     StaticText3 = addLabel(this, "StaticText3", QStringLiteral("Word Flashes:"), {20, 143, 100, 20});
     StaticText4 = addLabel(this, "StaticText4", QStringLiteral("Hints (if available):"), {20, 176, 128, 20});
     StaticText5 = addLabel(this, "StaticText5", QStringLiteral("Guess Letter Timer:"), {20, 208, 130, 20});
-    WordFlashesPopUpMenu = addPopup(this, "WordFlashesPopUpMenu", {"1", "2", "3", "4", "5"}, {162, 144, 110, 20});
-    HintPopupMenu = addPopup(this, "HintPopupMenu", {"Never", "Always", "As Last Chance Only"}, {162, 175, 110, 20});
+    // The pop-up menus reach to just short of the speech column, so that "As Last Chance Only"
+    // has the room to show whole at the least loss of font size.
+    WordFlashesPopUpMenu = addPopup(this, "WordFlashesPopUpMenu", {"1", "2", "3", "4", "5"}, {162, 144, kPopupWidth, 20});
+    HintPopupMenu =
+        addPopup(this, "HintPopupMenu", {"Never", "Always", "As Last Chance Only"}, {162, 175, kPopupWidth, 20});
     TimerPopUpMenu =
-        addPopup(this, "TimerPopUpMenu", {"Off", "5 Seconds", "10 Seconds", "20 Seconds"}, {162, 207, 110, 20});
+        addPopup(this, "TimerPopUpMenu", {"Off", "5 Seconds", "10 Seconds", "20 Seconds"}, {162, 207, kPopupWidth, 20});
+    fitRowsTogether({WordFlashesPopUpMenu, HintPopupMenu, TimerPopUpMenu});
     SpellWordGameWonCheckBox = addCheckBox(this, "SpellWordGameWonCheckBox",
                                            QStringLiteral("Spell the word when a game is won"), {292, 47, 288, 20});
     SpeakWordGameWonCheckBox = addCheckBox(this, "SpeakWordGameWonCheckBox",

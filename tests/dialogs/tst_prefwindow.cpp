@@ -142,9 +142,9 @@ private slots:
             {"StaticText3", {20, 143, 100, 20}, "Word Flashes:"},
             {"StaticText4", {20, 176, 128, 20}, "Hints (if available):"},
             {"StaticText5", {20, 208, 130, 20}, "Guess Letter Timer:"},
-            {"WordFlashesPopUpMenu", {162, 144, 110, 20}, "3"},
-            {"HintPopupMenu", {162, 175, 110, 20}, "Never"},
-            {"TimerPopUpMenu", {162, 207, 110, 20}, "Off"},
+            {"WordFlashesPopUpMenu", {162, 144, 124, 20}, "3"},
+            {"HintPopupMenu", {162, 175, 124, 20}, "Never"},
+            {"TimerPopUpMenu", {162, 207, 124, 20}, "Off"},
             {"SpellWordGameWonCheckBox", {292, 47, 288, 20}, "off"},
             {"SpeakWordGameWonCheckBox", {292, 79, 288, 20}, "on"},
             {"SpeakPhraseGameWonCheckBox", {292, 111, 288, 20}, "on"},
@@ -211,11 +211,16 @@ private slots:
         f.platform.queueModal([&](QDialog &dialog) {
             ran = true;
             PrefWindow &w = asPrefs(dialog);
-            const QList<QPair<QComboBox *, QRect>> popups{{w.WordFlashesPopUpMenu, {162, 144, 110, 20}},
-                                                          {w.HintPopupMenu, {162, 175, 110, 20}},
-                                                          {w.TimerPopUpMenu, {162, 207, 110, 20}}};
+            // The column reaches to just short of the speech column, and its three menus share a font.
+            const QList<QPair<QComboBox *, QRect>> popups{{w.WordFlashesPopUpMenu, {162, 144, 124, 20}},
+                                                          {w.HintPopupMenu, {162, 175, 124, 20}},
+                                                          {w.TimerPopUpMenu, {162, 207, 124, 20}}};
+            bool anyNeedsSmaller = false;  // at the dialog's font
+            bool anyFailsOneLarger = false;
             for (const auto &[popup, place] : popups) {
                 QCOMPARE(popup->geometry(), place);
+                QVERIFY(popup->geometry().right() < w.SpellWordGameWonCheckBox->geometry().left());
+                QCOMPARE(popup->font(), w.HintPopupMenu->font());
                 QStyleOptionComboBox option;
                 option.initFrom(popup);
                 option.editable = false;
@@ -230,14 +235,16 @@ private slots:
                 };
                 QVERIFY2(widest(popup->font()) <= room,
                          qPrintable(popup->objectName() + QStringLiteral(": %1 > %2").arg(widest(popup->font())).arg(room)));
-                if (widest(dialog.font()) <= room) {
-                    QCOMPARE(popup->font(), dialog.font());
-                } else {
-                    QFont oneLarger = popup->font();
-                    oneLarger.setPixelSize(QFontInfo(popup->font()).pixelSize() + 1);
-                    QVERIFY(widest(oneLarger) > room);
-                }
+                anyNeedsSmaller = anyNeedsSmaller || widest(dialog.font()) > room;
+                QFont oneLarger = popup->font();
+                oneLarger.setPixelSize(QFontInfo(popup->font()).pixelSize() + 1);
+                anyFailsOneLarger = anyFailsOneLarger || widest(oneLarger) > room;
             }
+            // The dialog's own font where every row fits it; otherwise no more smaller than needed.
+            if (anyNeedsSmaller)
+                QVERIFY(anyFailsOneLarger);
+            else
+                QCOMPARE(w.HintPopupMenu->font(), dialog.font());
             dialog.reject();
         });
         QVERIFY(f.window->_EditPreferences_Action());
