@@ -1,6 +1,7 @@
-// The end of a game speaks once the effects playing then have ended: the game knows each
-// sound's length and waits that long (events keep flowing), never asking the output whether it
-// still plays.
+// The end of a game keeps its own pace: the texts are queued as soon as the information text
+// shows, the word display flashes while they are spoken, and nothing in the ending waits for the
+// winning or losing sound, whatever the sound output (the speech itself is held back until the
+// sound has ended; the speech queue's tests cover that).
 
 #include "support/GameFixture.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 qint64 letterNumber(QChar c) { return c.unicode() - 'A' + 1; }
 
-// The ticks waited between the first entry that starts with `from` and the first that starts
-// with `to`; -1 when either is missing or they come in the other order.
+// The ticks waited between the first entry that starts with `from` and the first after it that
+// starts with `to`; -1 when either is missing.
 qint64 ticksBetween(const QStringList &log, const QString &from, const QString &to)
 {
     qsizetype start = -1;
@@ -29,91 +30,92 @@ qint64 ticksBetween(const QStringList &log, const QString &from, const QString &
     return -1;
 }
 
+enum class Output { Playing, NoDevice, SoundOff };
+
 } // namespace
 
-class TestEndingSpeech : public QObject {
+Q_DECLARE_METATYPE(Output)
+
+class TestEndingPace : public QObject {
     Q_OBJECT
 
 private slots:
-    void speechStartsOnceTheJingleHasEnded_data()
+    void theEndingDoesNotWaitForTheJingle_data()
     {
         QTest::addColumn<bool>("win");
-        QTest::addColumn<qint64>("jingleMilliseconds");
-        QTest::addColumn<bool>("onlyInformation");  // only the information text is spoken
-        QTest::addColumn<qint64>("ticksBeforeSpeech");
-        // A win speaks at once after the jingle: nothing else takes time in between.
-        QTest::newRow("win, 1.5 s jingle") << true << qint64(1500) << false << qint64(90);
-        QTest::newRow("win, 2.25 s jingle") << true << qint64(2250) << false << qint64(135);
-        // A loss reveals C, A and T first, 15 ticks each; the wait covers the rest of the jingle.
-        QTest::newRow("loss, 2 s jingle") << false << qint64(2000) << false << qint64(120);
-        // The reveal already outlasted the jingle: speech follows at once.
-        QTest::newRow("loss, jingle shorter than the reveal") << false << qint64(500) << false << qint64(45);
-        // Only the information text, after one flash (20 ticks): the rest of the jingle.
-        QTest::newRow("win, only the information text") << true << qint64(1500) << true << qint64(90);
+        QTest::addColumn<Output>("output");
+        QTest::addColumn<bool>("onlyInformation");  // of the texts, only the information text is on
+        QTest::addColumn<qint64>("revealTicks");    // from the counted result to the texts
+        QTest::addColumn<qint64>("endingTicks");    // from the counted result to click-to-continue
+
+        // Three flashes: 20 ticks lit, 20 dark between them, no pause after the last.
+        const qint64 flashes = 3 * 20 + 2 * 20;
+        // A loss reveals C, A and T, 15 ticks each.
+        const qint64 reveal = 3 * 15;
+        for (const bool win : {true, false}) {
+            const char *result = win ? "won" : "lost";
+            const qint64 r = win ? 0 : reveal;
+            QTest::addRow("%s, a 2.2 s jingle playing", result) << win << Output::Playing << false << r << r + flashes;
+            QTest::addRow("%s, no audio device", result) << win << Output::NoDevice << false << r << r + flashes;
+            QTest::addRow("%s, sound off", result) << win << Output::SoundOff << false << r << r + flashes;
+            QTest::addRow("%s, only the information text", result)
+                << win << Output::Playing << true << r + flashes << r + flashes;
+        }
     }
-    void speechStartsOnceTheJingleHasEnded()
+    void theEndingDoesNotWaitForTheJingle()
     {
         QFETCH(bool, win);
-        QFETCH(qint64, jingleMilliseconds);
+        QFETCH(Output, output);
         QFETCH(bool, onlyInformation);
-        QFETCH(qint64, ticksBeforeSpeech);
+        QFETCH(qint64, revealTicks);
+        QFETCH(qint64, endingTicks);
 
         GameFixture f;
-        f.startGame(QStringLiteral("CAT"));
-        const QString jingleName = win ? QStringLiteral("wingame") : QStringLiteral("losegame");
-        const assets::Sound jingle(jingleName, QString(), jingleMilliseconds);
+        f.startGame(QStringLiteral("CAT"), 4);
+        // Without an audio device the port reckons no sound as playing.
+        const qint64 jingleMs = output == Output::Playing ? 2200 : 0;
+        const assets::Sound jingle(QStringLiteral("jingle"), QString(), jingleMs);
         for (auto &sound : f.game.WinGameSounds)
             sound = &jingle;
         for (auto &sound : f.game.LoseGameSounds)
             sound = &jingle;
+        f.game.ps.soundon = output == Output::SoundOff ? 0 : 1;
+        f.game.ps.wordflashes = 3;
+        f.game.ps.speakinfo = 1;
         f.game.thenextinfotext = QStringLiteral("A small pet.");
-        f.game.ps.wordflashes = 1;
         if (onlyInformation) {
             f.game.ps.speakwordwon = f.game.ps.speakphrasewon = 0;
             f.game.ps.speakwordlost = f.game.ps.speakphraselost = 0;
-            f.game.ps.speakinfo = 1;
         }
 
-        for (const QChar c : win ? QStringLiteral("CAT") : QStringLiteral("ZQXJVW"))
+        for (const QChar c : win ? QStringLiteral("CAT") : QStringLiteral("ZQXJ"))
             f.game.doguess(letterNumber(c));
         QVERIFY(f.game.ClickToContinueFlag);
 
         const QStringList log = f.log.entries();
-        QCOMPARE(ticksBetween(log, QStringLiteral("play ") + jingleName, QStringLiteral("speak ")),
-                 ticksBeforeSpeech);
-        const QString first = onlyInformation ? QStringLiteral("speak A small pet.") : QStringLiteral("speak CAT.");
-        QCOMPARE(f.log.only({QStringLiteral("speak ")}).value(0), first);
-    }
-
-    // With nothing to say, the end of a game keeps its pace: the flashes follow at once.
-    void nothingToSayMeansNoWait_data()
-    {
-        QTest::addColumn<bool>("soundOn");
-        QTest::newRow("speech switched off") << true;
-        QTest::newRow("sound effects off") << false;
-    }
-    void nothingToSayMeansNoWait()
-    {
-        QFETCH(bool, soundOn);
-        GameFixture f;
-        f.startGame(QStringLiteral("CAT"));
-        const assets::Sound jingle(QStringLiteral("wingame"), QString(), 1500);
-        for (auto &sound : f.game.WinGameSounds)
-            sound = &jingle;
-        f.game.ps.soundon = soundOn ? 1 : 0;
-        if (soundOn)
-            f.game.ps.speakwordwon = f.game.ps.speakphrasewon = 0;
-        f.game.thenextinfotext = QStringLiteral("A small pet.");
-
-        for (const QChar c : QStringLiteral("CAT"))
-            f.game.doguess(letterNumber(c));
-
-        // From the information text to the first flash of the word display, no wait.
-        QCOMPARE(ticksBetween(f.log.entries(), QStringLiteral("infotext "), QStringLiteral("repaint WordArea")),
-                 qint64(0));
-        QVERIFY(f.log.only({QStringLiteral("speak ")}).isEmpty());
+        const QString counted = QStringLiteral("repaint ScoreArea");
+        QCOMPARE(ticksBetween(log, counted, QStringLiteral("mark MessageArea")), endingTicks);
+        if (output == Output::SoundOff) {
+            QVERIFY(f.log.only({QStringLiteral("speak "), QStringLiteral("play jingle")}).isEmpty());
+            return;
+        }
+        QCOMPARE(f.log.count(QStringLiteral("play jingle")), 1);
+        QCOMPARE(ticksBetween(log, counted, QStringLiteral("speak ")), revealTicks);
+        // The texts are queued together, before the word display first flashes.
+        const QStringList texts = onlyInformation
+                                      ? QStringList{"speak A small pet."}
+                                      : QStringList{"speak CAT.", QStringLiteral("speak %1 ").arg(win ? "win" : "lose")};
+        const QStringList spoken = f.log.only({QStringLiteral("speak ")});
+        QCOMPARE(spoken.size(), onlyInformation ? 1 : 3);
+        QCOMPARE(spoken.first(), texts.first());
+        if (!onlyInformation) {
+            QVERIFY(spoken.at(1).startsWith(texts.at(1)));
+            QCOMPARE(ticksBetween(log, QStringLiteral("infotext "), QStringLiteral("speak ")), qint64(0));
+            QCOMPARE(ticksBetween(log, QStringLiteral("speak CAT."), QStringLiteral("play guessclick")), qint64(0));
+        }
+        QCOMPARE(spoken.last(), QStringLiteral("speak A small pet."));  // after the flashes
     }
 };
 
-QTEST_MAIN(TestEndingSpeech)
-#include "tst_endingspeech.moc"
+QTEST_MAIN(TestEndingPace)
+#include "tst_endingpace.moc"

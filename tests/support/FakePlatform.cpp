@@ -2,6 +2,7 @@
 
 #include "assets/Sound.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QTest>
 
@@ -108,7 +109,13 @@ qint64 FakePlatform::between(qint64 low, qint64 high)
 
 void FakePlatform::openUrl(const QString &address) { m_log.add(QStringLiteral("open ") + address); }
 
-void FakePlatform::quit(int exitCode) { m_log.add(QStringLiteral("quit %1").arg(exitCode)); }
+void FakePlatform::quit(int exitCode)
+{
+    m_log.add(QStringLiteral("quit %1").arg(exitCode));
+    m_quitting = true;
+    if (quitEndsEventLoop)
+        QCoreApplication::exit(exitCode);
+}
 
 void FakePlatform::runModal(QDialog &dialog)
 {

@@ -63,6 +63,9 @@ public:
     void queueModal(std::function<void(QDialog &)> script) { m_modalScripts.enqueue(std::move(script)); }
     // The answers of the next file choosers; without one the player cancels (empty path).
     void queueFile(const QString &path) { m_files.enqueue(path); }
+    // When set, quit also ends the running event loop (QCoreApplication::exit), as the real
+    // one does.
+    bool quitEndsEventLoop = false;
 
     QString preferences;
     QString documents;
@@ -83,6 +86,7 @@ public:
     QString resourcesFolder() override { return resources; }
     void openUrl(const QString &address) override;
     void quit(int exitCode) override;
+    bool quitting() const override { return m_quitting; }
     void runModal(QDialog &dialog) override;
     QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter) override;
 
@@ -98,6 +102,7 @@ private:
     QQueue<QString> m_files;
     std::mt19937_64 m_generator{20261214};
     bool m_logRandom = true;
+    bool m_quitting = false;
     SoundEnds m_soundEnds;
 };
 
