@@ -44,24 +44,15 @@ public:
         switch (outcomes.isEmpty() ? Outcome::Speaks : outcomes.dequeue()) {
         case Outcome::Speaks:
             report(QTextToSpeech::Speaking);
-            QTimer::singleShot(5, this, [this, attempt] {
-                if (attempt == m_attempt)
-                    report(QTextToSpeech::Ready);
-            });
+            later(5, attempt, [this] { report(QTextToSpeech::Ready); });
             break;
         case Outcome::FailsAtStart:
             report(QTextToSpeech::Speaking);
-            QTimer::singleShot(0, this, [this, attempt] {
-                if (attempt == m_attempt)
-                    fail();
-            });
+            later(0, attempt, [this] { fail(); });
             break;
         case Outcome::FailsLate:
             report(QTextToSpeech::Speaking);
-            QTimer::singleShot(SpeechQueue::kFailedStartMilliseconds + 300, this, [this, attempt] {
-                if (attempt == m_attempt)
-                    fail();
-            });
+            later(SpeechQueue::kFailedStartMilliseconds + 300, attempt, [this] { fail(); });
             break;
         case Outcome::NoDevice:
             m_state = QTextToSpeech::Error;
@@ -70,23 +61,15 @@ public:
             break;
         case Outcome::TellsLength:
             report(QTextToSpeech::Speaking);
-            QTimer::singleShot(0, this, [this, attempt] {
-                if (attempt != m_attempt)
-                    return;
+            later(0, attempt, [this, attempt] {
                 if (tells)
                     emit lengthKnown(lengthMilliseconds);
-                QTimer::singleShot(lengthMilliseconds, this, [this, attempt] {
-                    if (attempt == m_attempt)
-                        report(QTextToSpeech::Ready);
-                });
+                later(lengthMilliseconds, attempt, [this] { report(QTextToSpeech::Ready); });
             });
             break;
         case Outcome::HangsAfterLength:
             report(QTextToSpeech::Speaking);
-            QTimer::singleShot(0, this, [this, attempt] {
-                if (attempt == m_attempt)
-                    emit lengthKnown(50);
-            });
+            later(0, attempt, [this] { emit lengthKnown(50); });
             break;
         }
     }
@@ -101,6 +84,14 @@ public:
     bool tells = true;
 
 private:
+    // Runs action after ms unless the text of that attempt has been cut off or stopped meanwhile.
+    void later(int ms, int attempt, std::function<void()> action)
+    {
+        QTimer::singleShot(ms, this, [this, attempt, action] {
+            if (attempt == m_attempt)
+                action();
+        });
+    }
     void report(QTextToSpeech::State state)
     {
         m_state = state;
