@@ -51,6 +51,9 @@ public:
     // after them the draws come from a seeded generator.
     void queueRandom(std::initializer_list<qint64> values);
     void seed(quint64 seed) { m_generator.seed(seed); }
+    // When set, quit also ends the running event loop (QCoreApplication::exit), as the real
+    // one does.
+    bool quitEndsEventLoop = false;
     // The answers of the next Yes/No/Cancel questions; without one the answer is Cancel.
     void queueAnswer(Answer answer) { m_answers.enqueue(answer); }
     // Runs action during the pass of event processing that comes `passes` passes from now
@@ -63,9 +66,6 @@ public:
     void queueModal(std::function<void(QDialog &)> script) { m_modalScripts.enqueue(std::move(script)); }
     // The answers of the next file choosers; without one the player cancels (empty path).
     void queueFile(const QString &path) { m_files.enqueue(path); }
-    // When set, quit also ends the running event loop (QCoreApplication::exit), as the real
-    // one does.
-    bool quitEndsEventLoop = false;
 
     QString preferences;
     QString documents;
