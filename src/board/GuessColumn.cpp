@@ -76,6 +76,8 @@ void Game::flashguessarea()
         m_platform.sound.play(assets::guessclick());
     delay(10);
     guessAreaFlashIndex = shownBefore;
+    if (quitting())
+        return;
     m_window.repaintNow(Area::GuessArea);
     if (ps.soundon == 1)
         m_platform.sound.play(assets::guessclick());

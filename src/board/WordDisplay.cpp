@@ -168,7 +168,8 @@ void Game::flashwordarea()
     qint64 flashIndex = qint64(saved) + 1;
     if (flashIndex >= kColourCount)
         flashIndex = 0;
-    for (qint64 n = 1; n <= ps.wordflashes; ++n) {
+    // A wait ends at once when the game is closing, and nothing more flashes or clicks.
+    for (qint64 n = 1; n <= ps.wordflashes && !quitting(); ++n) {
         wordAreaFlashIndex = flashIndex;
         m_window.repaintNow(Area::WordArea);
         if (ps.soundon == 1)
@@ -176,6 +177,8 @@ void Game::flashwordarea()
         delay(20);
         wordAreaFlashIndex = -1;
         ps.wordareacolorindex = saved;  // a colour click during the flash does not last
+        if (quitting())
+            return;
         m_window.repaintNow(Area::WordArea);
         if (ps.soundon == 1)
             m_platform.sound.play(assets::guessclick());

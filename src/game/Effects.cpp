@@ -29,7 +29,8 @@ qint64 Game::getrandomnumber(qint64 low, qint64 high)
 
 void Game::delay(qint64 ticks)
 {
+    // Once the game is closing, a wait ends at once: the program is on its way out.
     const qint64 start = m_platform.events.ticks();
-    while (m_platform.events.ticks() < start + ticks)
+    while (!quitting() && m_platform.events.ticks() < start + ticks)
         m_platform.events.processEvents();
 }

@@ -41,7 +41,11 @@ public:
     void playwingame();
     void playlosegame();
     qint64 getrandomnumber(qint64 low, qint64 high);
+    // Waits while events are processed; returns at once when the game is closing.
     void delay(qint64 ticks);
+    // The player has closed the game (or it ends after a failure): every wait returns at
+    // once, and what was waiting goes no further: no sound, no speech, nothing counted.
+    bool quitting() const { return m_platform.process.quitting(); }
 
     // --- Guess and end of game (game/Guess.cpp) ---
     void doguess(qint64 letterNumber);   // 1 = A ... 26 = Z

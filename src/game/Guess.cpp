@@ -61,6 +61,10 @@ void Game::guessQueuedLetters()
     // Only the outermost caller works through the queue, so letters go in the order they came.
     if (m_guessingQueue)
         return;
+    if (quitting()) {
+        m_queuedLetters.clear();  // the game is closing: they guess nothing
+        return;
+    }
     RaisedFlag guessing(m_guessingQueue);
     while (!m_queuedLetters.isEmpty() && !m_resolving) {
         const QueuedLetter next = m_queuedLetters.takeFirst();
@@ -93,6 +97,9 @@ qint64 Game::testguess(qint64 letterIndex)
         playmissletter();
         guesstogo -= 1;
         flashguessarea();
+        // Closed during the flash: the game goes no further and is neither won nor lost.
+        if (quitting())
+            return 0;
         m_window.repaintNow(Area::GuessArea);
         if (guesstogo == 0) {
             if (ps.soundon == 1)
@@ -116,20 +123,6 @@ qint64 Game::testguess(qint64 letterIndex)
         return 1;
     return guesstogo == 0 ? 2 : 0;
 }
-
-namespace {
-
-// Whether the end of a game speaks the spelled word, the word or a phrase (before the flashes).
-bool endingSpeaksBeforeFlashing(const ThePrefsStruct &ps, bool won)
-{
-    if (ps.soundon != 1)
-        return false;
-    if (won)
-        return ps.spellwordwon == 1 || ps.speakwordwon == 1 || (ps.speakphrasewon == 1 && ps.numwinphrases > 0);
-    return ps.spellwordlost == 1 || ps.speakwordlost == 1 || (ps.speakphraselost == 1 && ps.numlosephrases > 0);
-}
-
-} // namespace
 
 void Game::dotheresult(qint64 result)
 {
@@ -188,16 +181,16 @@ void Game::dotheresult(qint64 result)
             if (ps.soundon == 1)
                 m_platform.sound.play(assets::showletter());
             delay(15);
+            // Closed during the reveal: the game has been counted; nothing more is shown or heard.
+            if (quitting())
+                return;
         }
     }
 
     drawinfotext(thenextinfotext);
 
-    // The ending speaks only once the effects playing now (the jingle, the last revealed
-    // letter) have ended, or its first words are lost under them; their lengths tell when.
-    if (endingSpeaksBeforeFlashing(ps, won))
-        delay(m_platform.sound.ticksUntilQuiet());
-
+    // Speaking only queues the texts: the word display flashes while they are spoken. (The
+    // speech itself waits for the jingle to end, not the ending.)
     if (won ? ps.spellwordwon == 1 : ps.spellwordlost == 1)
         SpellIt(theword);
     if (won ? ps.speakwordwon == 1 : ps.speakwordlost == 1)
@@ -208,10 +201,9 @@ void Game::dotheresult(qint64 result)
         SpeakIt(ps.losephrases(int(getrandomnumber(0, ps.numlosephrases - 1))));
 
     flashwordarea();
+    if (quitting())
+        return;
 
-    if (ps.speakinfo == 1 && ps.soundon == 1 && !endingSpeaksBeforeFlashing(ps, won) &&
-        !thenextinfotext.trimmed().isEmpty())
-        delay(m_platform.sound.ticksUntilQuiet());  // after the last click of the flashes
     if (ps.speakinfo == 1)
         SpeakIt(thenextinfotext);
 

@@ -7,7 +7,7 @@
 void Game::MyTimer_Action()
 {
     // A tick that arrives while a guess is being resolved waits for nothing: it is dropped.
-    if (m_resolving)
+    if (m_resolving || quitting())
         return;
     if (ps.timerchoice == 0)
         return;

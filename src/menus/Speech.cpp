@@ -5,7 +5,7 @@
 
 void Game::SpeakIt(const QString &text)
 {
-    if (ps.soundon != 1)
+    if (ps.soundon != 1 || quitting())
         return;
     m_platform.speech.say(text);
 }

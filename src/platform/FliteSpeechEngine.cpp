@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 extern "C" {
 #include <flite/flite.h>
@@ -91,6 +95,35 @@ assets::EffectsOutput::Samples toStreamSamples(const cst_wave *wave)
 
 } // namespace
 
+struct FliteSpeechEngine::Worker {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::pair<quint64, QString>> texts;  // utterance and text, waiting
+    FliteSpeechEngine *engine = nullptr;            // nullptr once the engine has gone
+
+    void run()
+    {
+        std::unique_lock<std::mutex> locked(lock);
+        for (;;) {
+            wake.wait(locked, [this] { return !engine || !texts.empty(); });
+            if (!engine)
+                return;
+            const quint64 utterance = texts.front().first;
+            const QString text = texts.front().second;
+            texts.pop_front();
+            locked.unlock();
+            const assets::EffectsOutput::Samples samples = synthesize(text);
+            locked.lock();
+            if (!engine)
+                return;
+            // Posted to the engine: an engine that goes before it is delivered takes it along.
+            FliteSpeechEngine *to = engine;
+            QMetaObject::invokeMethod(to, [to, utterance, samples] { to->play(utterance, samples); },
+                                      Qt::QueuedConnection);
+        }
+    }
+};
+
 std::unique_ptr<SpeechEngine> FliteSpeechEngine::create()
 {
     if (!gameVoice().voice)
@@ -102,13 +135,16 @@ FliteSpeechEngine::FliteSpeechEngine()
 {
     m_finished.setSingleShot(true);
     connect(&m_finished, &QTimer::timeout, this, &FliteSpeechEngine::finish);
-    m_synthesis.setMaxThreadCount(1);
 }
 
 FliteSpeechEngine::~FliteSpeechEngine()
 {
-    m_synthesis.clear();
-    m_synthesis.waitForDone();  // what it still delivers is dropped with this object's events
+    if (m_worker) {
+        std::lock_guard<std::mutex> locked(m_worker->lock);
+        m_worker->engine = nullptr;
+        m_worker->texts.clear();
+        m_worker->wake.notify_one();
+    }
     cutOff();
 }
 
@@ -142,11 +178,33 @@ void FliteSpeechEngine::say(const QString &text)
         return;
     }
     setState(QTextToSpeech::Speaking);
-    m_synthesis.start([this, utterance, text] {
-        const assets::EffectsOutput::Samples samples = synthesize(text);
-        QMetaObject::invokeMethod(this, [this, utterance, samples] { play(utterance, samples); },
-                                  Qt::QueuedConnection);
-    });
+    if (!m_worker) {
+        auto worker = std::make_shared<Worker>();
+        worker->engine = this;
+        try {
+            std::thread([worker] { worker->run(); }).detach();
+            m_worker = std::move(worker);
+        } catch (const std::system_error &) {
+            // No thread to be had: the text is done without a word, and the queue goes on.
+            QMetaObject::invokeMethod(this, [this, utterance] { play(utterance, {}); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    std::lock_guard<std::mutex> locked(m_worker->lock);
+    m_worker->texts.clear();  // texts cut off before their turn are not synthesized at all
+    m_worker->texts.emplace_back(utterance, text);
+    m_worker->wake.notify_one();
+}
+
+void FliteSpeechEngine::stop()
+{
+    ++m_utterance;  // a text still being synthesized is dropped when it arrives
+    if (m_worker) {
+        std::lock_guard<std::mutex> locked(m_worker->lock);
+        m_worker->texts.clear();
+    }
+    cutOff();
+    setState(QTextToSpeech::Ready);
 }
 
 void FliteSpeechEngine::play(quint64 utterance, const assets::EffectsOutput::Samples &samples)
@@ -158,8 +216,10 @@ void FliteSpeechEngine::play(quint64 utterance, const assets::EffectsOutput::Sam
     if (m_playing && !m_playing->empty())
         if ((output = assets::EffectsOutput::instance()))
             output->play(m_playing);
-    qCDebug(lcSpeech) << "play" << utterance << milliseconds(m_playing) << "ms" << (output ? "" : "(no audio output)");
-    m_finished.start(milliseconds(m_playing));
+    const int length = milliseconds(m_playing);
+    qCDebug(lcSpeech) << "play" << utterance << length << "ms" << (output ? "" : "(no audio output)");
+    m_finished.start(length);
+    emit lengthKnown(length);
 }
 
 void FliteSpeechEngine::cutOff()

@@ -7,13 +7,12 @@
 // voice, turns a text into samples and hands them to the one stream that is always running, so
 // a text is heard whole. It is Speaking from the text it is handed until the samples have had
 // their time, then Ready; without an audio output it keeps the same time, so whoever waits for
-// it is never stalled.
+// it is never stalled. It tells each text's length as soon as the text has been synthesized.
 
 #include "assets/EffectsOutput.h"
 #include "platform/SpeechQueue.h"
 
 #include <QString>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -26,7 +25,9 @@ public:
     ~FliteSpeechEngine() override;
 
     void say(const QString &text) override;
+    void stop() override;
     QTextToSpeech::State state() const override { return m_state; }
+    bool tellsLengths() const override { return true; }
 
     // The text in the game's voice, as the effects stream plays it (mono, 16-bit, at
     // EffectsOutput::kRate); empty when there is nothing to say or the voice is missing.
@@ -36,6 +37,9 @@ public:
     static int milliseconds(const assets::EffectsOutput::Samples &samples);
 
 private:
+    // The thread that synthesizes the engine's texts, one after the other.
+    struct Worker;
+
     FliteSpeechEngine();
     void play(quint64 utterance, const assets::EffectsOutput::Samples &samples);
     void cutOff();
@@ -46,7 +50,9 @@ private:
     quint64 m_utterance = 0;  // counts the texts handed over; a late result of a cut text is dropped
     assets::EffectsOutput::Samples m_playing;
     QTimer m_finished;
-    // Synthesis takes from a few to some fifty milliseconds: it runs off the game's thread. Last
-    // member, so it is gone (its work finished) before anything it reports to.
-    QThreadPool m_synthesis;
+    // Synthesis takes from some ten milliseconds to over a second for a long text on a busy
+    // machine, and cannot be interrupted: it runs on a thread of its own, which nothing waits
+    // for. An engine that goes (the program ending) leaves the text it synthesizes unheard, and
+    // the thread ends once that is done. Started at the first text.
+    std::shared_ptr<Worker> m_worker;
 };

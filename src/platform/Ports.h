@@ -92,6 +92,9 @@ class ProcessPort {
 public:
     virtual ~ProcessPort() = default;
     virtual void quit(int exitCode) = 0;
+    // True once quit has been asked for: the program is on its way out, so waits end at once
+    // and nothing new is started.
+    virtual bool quitting() const = 0;
 };
 
 // Shows a dialog modally: returns once the dialog has closed. The dialog may have been deleted

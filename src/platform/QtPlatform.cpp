@@ -112,7 +112,12 @@ QString QtFolders::resourcesFolder()
 
 bool QtWeb::openUrl(const QString &address) { return QDesktopServices::openUrl(QUrl(address)); }
 
-void QtProcess::quit(int exitCode) { QCoreApplication::exit(exitCode); }
+void QtProcess::quit(int exitCode)
+{
+    m_quitting = true;
+    m_speech.close();
+    QCoreApplication::exit(exitCode);
+}
 
 void QtModal::runModal(QDialog &dialog) { dialog.exec(); }
 
@@ -148,7 +153,10 @@ QString QtFileChooser::chooseOpenFile(QWidget *parent, const QString &caption, c
 }
 
 QtPlatform::QtPlatform()
-    : m_ports{m_alert,   m_sound, m_speech,  m_messages, m_events, m_random,
+    : m_process(m_speech),
+      m_ports{m_alert,   m_sound, m_speech,  m_messages, m_events, m_random,
               m_folders, m_web,   m_process, m_modal,    m_files}
 {
+    // Speech after a silence is held until the effects playing then have ended.
+    m_speech.holdForEffects(&m_sound);
 }

@@ -67,9 +67,16 @@ public:
     bool openUrl(const QString &address) override;
 };
 
+// Quitting ends the event loop and silences the speech: texts still waiting are dropped.
 class QtProcess : public ProcessPort {
 public:
+    explicit QtProcess(SpeechQueue &speech) : m_speech(speech) {}
     void quit(int exitCode) override;
+    bool quitting() const override { return m_quitting; }
+
+private:
+    SpeechQueue &m_speech;
+    bool m_quitting = false;
 };
 
 class QtModal : public ModalPort {

@@ -2,9 +2,10 @@
 
 #include "platform/FliteSpeechEngine.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
-// How long a text may take before the queue stops waiting for the engine to report back.
-int watchdogMilliseconds(const QString &text) { return 4000 + 150 * int(text.size()); }
 
 // The game's own flite voice when it loads, otherwise whatever QTextToSpeech offers.
 std::unique_ptr<SpeechEngine> makeDefaultEngine()
@@ -60,17 +61,36 @@ void SpeechQueue::ensureEngine()
     m_engineTried = true;
     if (m_makeEngine)
         m_engine = m_makeEngine();
-    if (m_engine)
-        connect(m_engine.get(), &SpeechEngine::stateChanged, this, &SpeechQueue::engineStateChanged);
+    if (!m_engine)
+        return;
+    connect(m_engine.get(), &SpeechEngine::stateChanged, this, &SpeechQueue::engineStateChanged);
+    connect(m_engine.get(), &SpeechEngine::lengthKnown, this, &SpeechQueue::engineToldLength);
 }
 
 void SpeechQueue::say(const QString &text)
 {
-    if (text.trimmed().isEmpty())
+    if (m_closed || text.trimmed().isEmpty())
         return;  // nothing to hear, and some engines never report back on an empty text
     m_queue.enqueue(text);
-    if (m_phase == Phase::Idle)
+    if (m_phase != Phase::Idle)
+        return;
+    // Speech after a silence waits for the effects playing now to end (1/60-second ticks).
+    const qint64 ticks = m_effects ? m_effects->ticksUntilQuiet() : 0;
+    if (ticks > 0)
+        goOnAfter(int(std::min<qint64>((ticks * 1000 + 59) / 60, std::numeric_limits<int>::max())));
+    else
         speakNext();
+}
+
+void SpeechQueue::close()
+{
+    m_closed = true;
+    m_queue.clear();
+    m_watchdog.stop();
+    m_pause.stop();
+    m_phase = Phase::Idle;
+    if (m_engine)
+        m_engine->stop();
 }
 
 void SpeechQueue::speakNext()
@@ -93,7 +113,7 @@ void SpeechQueue::startCurrent()
     m_phase = Phase::Speaking;
     m_heardFromEngine = false;
     m_since.start();
-    m_watchdog.start(watchdogMilliseconds(m_current));
+    m_watchdog.start(answerMilliseconds(m_current));
     m_engine->say(m_current);
     // An engine that cannot speak at all (no audio device) may fail at once without a word.
     if (m_phase == Phase::Speaking && !m_heardFromEngine && m_engine->state() == QTextToSpeech::Error)
@@ -106,8 +126,12 @@ void SpeechQueue::engineStateChanged(QTextToSpeech::State state)
         return;
     switch (state) {
     case QTextToSpeech::Speaking:
-        if (!m_heardFromEngine)
+        if (!m_heardFromEngine) {
             m_since.start();
+            // An engine that will tell the length keeps the time to answer until it does.
+            if (!m_engine->tellsLengths())
+                m_watchdog.start(speakingMilliseconds(m_current));
+        }
         m_heardFromEngine = true;
         break;
     case QTextToSpeech::Error:
@@ -120,6 +144,14 @@ void SpeechQueue::engineStateChanged(QTextToSpeech::State state)
     case QTextToSpeech::Paused:
         break;
     }
+}
+
+void SpeechQueue::engineToldLength(qint64 milliseconds)
+{
+    if (m_phase != Phase::Speaking)
+        return;
+    const qint64 limit = std::max<qint64>(milliseconds, 0) + kOverrunMilliseconds;
+    m_watchdog.start(int(std::min<qint64>(limit, std::numeric_limits<int>::max())));
 }
 
 void SpeechQueue::currentFailed()

@@ -2,7 +2,12 @@
 // Queued speech over a synthesizer that speaks one text at a time. QTextToSpeech::say()
 // interrupts whatever is being spoken, so the queue hands the engine one text at a time and the
 // next when the engine is ready again. An absent engine, an engine error or an engine that never
-// reports back never stalls the queue.
+// reports back never stalls the queue, and a text being spoken is never cut by the next: an
+// engine that tells how long a text plays is given that long (and a margin) however long it is.
+//
+// Speech that starts after a silence waits until the sound effects playing at that moment have
+// ended (a jingle, the last revealed letter), so its first words are not lost under them; later
+// effects play along with it.
 //
 // The flite engine of Qt 6.4 sometimes fails a moment after it has begun ("Audio streaming
 // error"), before anything was heard: such a text is said once more; when that fails too, the
@@ -27,10 +32,16 @@ public:
     using QObject::QObject;
     // Starts speaking text, cutting off whatever was being spoken.
     virtual void say(const QString &text) = 0;
+    // Stops at once: what is being spoken is cut off, a text still being prepared is dropped.
+    virtual void stop() = 0;
     virtual QTextToSpeech::State state() const = 0;
+    // Whether the engine tells each text's length (lengthKnown) once it knows it.
+    virtual bool tellsLengths() const { return false; }
 
 signals:
     void stateChanged(QTextToSpeech::State state);
+    // The text being spoken plays for this long from now.
+    void lengthKnown(qint64 milliseconds);
 };
 
 // QTextToSpeech with the flite engine when there is one (it needs no speech daemon), otherwise
@@ -42,6 +53,7 @@ public:
     static std::unique_ptr<SpeechEngine> create();
 
     void say(const QString &text) override { m_speech->say(text); }
+    void stop() override { m_speech->stop(); }
     QTextToSpeech::State state() const override { return m_speech->state(); }
 
 private:
@@ -62,6 +74,13 @@ public:
 
     void say(const QString &text) override;
 
+    // Speech that starts after a silence waits until the effects this port has playing then
+    // have ended; nullptr (the default): it starts at once.
+    void holdForEffects(SoundPort *effects) { m_effects = effects; }
+    // The program is ending: what is being spoken stops, texts waiting are dropped, and texts
+    // handed over from now on are not spoken.
+    void close();
+
     // Texts waiting behind the one being spoken.
     qsizetype pending() const { return m_queue.size(); }
     // Nothing is being spoken and nothing waits.
@@ -72,6 +91,14 @@ public:
     static constexpr int kFailedStartMilliseconds = 500;
     // The pause after a failure before the engine is handed a text again.
     static constexpr int kPauseAfterFailureMilliseconds = 120;
+    // An engine must answer a text within this long: tell its length, or be done with it.
+    static int answerMilliseconds(const QString &text) { return 4000 + 150 * int(text.size()); }
+    // Once the engine has told how long the text plays, it is given that long and this much
+    // more before the queue goes on without it.
+    static constexpr int kOverrunMilliseconds = 2000;
+    // An engine that tells no lengths and has begun speaking a text is given this long for it:
+    // far longer than any voice takes, even to spell out a word letter by letter.
+    static int speakingMilliseconds(const QString &text) { return 60000 + 1000 * int(text.size()); }
 
 private:
     enum class Phase { Idle, Speaking, Pausing };
@@ -80,6 +107,7 @@ private:
     void speakNext();
     void startCurrent();
     void engineStateChanged(QTextToSpeech::State state);
+    void engineToldLength(qint64 milliseconds);
     void currentFailed();
     void finishCurrent();
     void goOnAfter(int milliseconds);
@@ -87,6 +115,8 @@ private:
     EngineFactory m_makeEngine;
     std::unique_ptr<SpeechEngine> m_engine;
     bool m_engineTried = false;
+    SoundPort *m_effects = nullptr;
+    bool m_closed = false;
     Phase m_phase = Phase::Idle;
     QString m_current;
     bool m_retried = false;        // the current text has been said once more already

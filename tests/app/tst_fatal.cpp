@@ -63,7 +63,13 @@ class RecordingProcess : public ProcessPort {
 public:
     EventLog &log;
     explicit RecordingProcess(EventLog &l) : log(l) {}
-    void quit(int code) override { log.add(QStringLiteral("quit %1").arg(code)); }
+    void quit(int code) override
+    {
+        log.add(QStringLiteral("quit %1").arg(code));
+        quitAsked = true;
+    }
+    bool quitting() const override { return quitAsked; }
+    bool quitAsked = false;
 };
 
 } // namespace

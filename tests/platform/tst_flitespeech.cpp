@@ -35,6 +35,7 @@ public:
                 events << QStringLiteral("done ") + m_text;
             emit stateChanged(state);
         });
+        connect(m_engine.get(), &SpeechEngine::lengthKnown, this, &SpeechEngine::lengthKnown);
     }
     void say(const QString &text) override
     {
@@ -44,7 +45,9 @@ public:
         events << QStringLiteral("say ") + text;
         m_engine->say(text);
     }
+    void stop() override { m_engine->stop(); }
     QTextToSpeech::State state() const override { return m_engine->state(); }
+    bool tellsLengths() const override { return m_engine->tellsLengths(); }
 
     QStringList events;
     int interruptions = 0;
@@ -117,6 +120,54 @@ private slots:
         QTRY_VERIFY(halfway != QTextToSpeech::Error);  // the halfway look has been taken
         QCOMPARE(halfway, QTextToSpeech::Speaking);
         QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready}));
+    }
+
+    // Once synthesized, a text's length is told: the time it plays, whatever its number of
+    // characters (a word spelled out letter by letter takes far longer than its letters say).
+    void theLengthOfATextIsTold()
+    {
+        const QString text = QStringLiteral("XQZWKJ.");
+        const int ms = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(text));
+        QVERIFY(m_engine->tellsLengths());
+        QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
+        m_engine->say(text);
+        QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000);
+        QCOMPARE(lengths.at(0).at(0).toLongLong(), qint64(ms));
+        QCOMPARE(m_engine->state(), QTextToSpeech::Speaking);
+    }
+
+    // Stopped while the text is still being synthesized: Ready at once, and the text, when its
+    // samples arrive, is neither played nor told.
+    void stopDropsATextStillBeingSynthesized()
+    {
+        QSignalSpy spy(m_engine.get(), &SpeechEngine::stateChanged);
+        QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
+        m_engine->say(kLong);
+        m_engine->stop();
+        QCOMPARE(m_engine->state(), QTextToSpeech::Ready);
+        // One text is synthesized at a time: this one's length comes after the stopped one's
+        // samples have been handed back.
+        m_engine->say(QStringLiteral("CAT."));
+        QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
+        const int catMs = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(QStringLiteral("CAT.")));
+        QCOMPARE(lengths.at(0).at(0).toLongLong(), qint64(catMs));
+        QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready, QTextToSpeech::Speaking,
+                                        QTextToSpeech::Ready}));
+    }
+
+    // An engine that goes while it synthesizes (the program ending) waits for nothing; the
+    // samples that come afterwards go nowhere, and the next engine speaks as usual.
+    void anEngineGoneMidSynthesisLeavesTheSamplesUnheard()
+    {
+        m_engine->say(kLong);
+        QTest::qWait(20);  // its synthesis is under way
+        m_engine.reset();
+        m_engine = FliteSpeechEngine::create();
+        QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
+        m_engine->say(QStringLiteral("CAT."));
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
+        QCOMPARE(lengths.size(), 1);
     }
 
     // A text handed over mid-text cuts the first off: one Ready, when the second has played,

@@ -2,6 +2,7 @@
 
 #include "assets/Sound.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QWidget>
 #include <QTest>
@@ -146,7 +147,13 @@ bool FakePlatform::openUrl(const QString &address)
     return webOpens;
 }
 
-void FakePlatform::quit(int exitCode) { m_log.add(QStringLiteral("quit %1").arg(exitCode)); }
+void FakePlatform::quit(int exitCode)
+{
+    m_log.add(QStringLiteral("quit %1").arg(exitCode));
+    m_quitting = true;
+    if (quitEndsEventLoop)
+        QCoreApplication::exit(exitCode);
+}
 
 void FakePlatform::runModal(QDialog &dialog)
 {

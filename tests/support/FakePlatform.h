@@ -55,6 +55,9 @@ public:
     // after them the draws come from a seeded generator.
     void queueRandom(std::initializer_list<qint64> values);
     void seed(quint64 seed) { m_generator.seed(seed); }
+    // When set, quit also ends the running event loop (QCoreApplication::exit), as the real
+    // one does.
+    bool quitEndsEventLoop = false;
     // The answers of the next Yes/No/Cancel questions; without one the answer is Cancel.
     void queueAnswer(Answer answer) { m_answers.enqueue(answer); }
     // Runs action during the pass of event processing that comes `passes` passes from now
@@ -100,6 +103,7 @@ public:
     QString resourcesFolder() override { return resources; }
     bool openUrl(const QString &address) override;
     void quit(int exitCode) override;
+    bool quitting() const override { return m_quitting; }
     void runModal(QDialog &dialog) override;
     QString chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter) override;
 
@@ -120,6 +124,7 @@ private:
     QQueue<Queued<QString>> m_files;
     std::mt19937_64 m_generator{20261214};
     bool m_logRandom = true;
+    bool m_quitting = false;
     SoundEnds m_soundEnds;
 };
 
