@@ -165,7 +165,7 @@ public:
         EffectsOutput &mixer = m_state->mixer;
         mixer.fadeOut();
         const qint64 flushed = EffectsOutput::kFadeFrames + EffectsOutput::kLookAheadFrames +
-                               2 * EffectsOutput::kRate * EffectsOutput::kBufferMilliseconds / 1000;
+                               EffectsOutput::kRate * (EffectsOutput::kBufferMilliseconds + 20) / 1000;
         QElapsedTimer waited;
         waited.start();
         while (mixer.outputOpen() && mixer.silentFramesSinceFade() < flushed && waited.elapsed() < 400)

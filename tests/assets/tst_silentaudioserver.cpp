@@ -1,7 +1,7 @@
 // An audio server that takes the connection and never answers: the game starts and plays on
 // without sound, and never waits for the server.
 
-#include "assets/Assets.h"
+#include "assets/Sound.h"
 #include "assets/EffectsOutput.h"
 #include "platform/QtPlatform.h"
 #include "support/TestResources.h"
@@ -14,18 +14,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-namespace {
-
-class TestFolders : public FoldersPort {
-public:
-    QString resources;
-    QString preferencesFolder() override { return {}; }
-    QString documentsFolder() override { return {}; }
-    QString resourcesFolder() override { return resources; }
-};
-
-} // namespace
 
 class TestSilentAudioServer : public QObject {
     Q_OBJECT
@@ -51,17 +39,15 @@ private slots:
         qputenv("PULSE_SERVER", "unix:" + path);
     }
 
-    // The sound tables are filled as the main window opens: the sounds are read and the stream
+    // A sound is read as the sound tables are filled when the main window opens, and the stream
     // starts opening. The game goes on while the server keeps silent: nothing is heard and
     // nothing waits for the sounds to end.
     void theGameNeverWaitsForTheServer()
     {
         QTemporaryDir resources;
         testresources::writeSilentSound(QDir(resources.path()), QStringLiteral("gasp"));
-        TestFolders folders;
-        folders.resources = resources.path();
-        assets::setFolders(&folders);
-        const assets::Sound *gasp = assets::gasp();
+        const std::unique_ptr<assets::Sound> gasp =
+            assets::Sound::read(QStringLiteral("gasp"), QDir(resources.path()).filePath(QStringLiteral("gasp.wav")));
         QVERIFY(gasp);
 
         // The stream's thread has called and waits for the answer...
@@ -74,7 +60,7 @@ private slots:
         QCOMPARE(assets::EffectsOutput::instance(), nullptr);
         QVERIFY(!gasp->play());
         QtSound sound;
-        sound.play(gasp);
+        sound.play(gasp.get());
         QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
 
         // Still waiting: all of the above came back without the server having answered.
@@ -84,7 +70,6 @@ private slots:
         }
         QCOMPARE(got, ssize_t(-1));
         QVERIFY(errno == EAGAIN || errno == EWOULDBLOCK);
-        assets::setFolders(nullptr);
     }
 };
 
