@@ -171,24 +171,26 @@ public:
         while (mixer.outputOpen() && mixer.silentFramesSinceFade() < flushed && waited.elapsed() < 400)
             QThread::msleep(2);
         const std::shared_ptr<State> state = m_state;
-        if (!state->opening.load()) {
-            QMetaObject::invokeMethod(
-                m_worker,
-                [state] {
-                    state->closeOutput();
-                    QThread::currentThread()->quit();
-                },
-                Qt::QueuedConnection);
-            if (m_thread->wait(QDeadlineTimer(400))) {
-                delete m_worker;
-                delete m_thread;
-                return;
-            }
-        }
-        // Still waiting for the audio server. The multimedia library would wait for it too
-        // while it unloads, up to half a minute: the process ends before it unloads instead.
-        m_thread->quit();
+        // The process ends before the multimedia library unloads: unloading, it waits for an
+        // audio server that does not answer (up to half a minute), and it can abort on a late
+        // answer of one that does. By then the application object is gone and nothing of the
+        // game is left to do.
         on_exit(&Stream::endWithoutUnloading, nullptr);
+        if (state->opening.load()) {
+            m_thread->quit();  // still waiting for the audio server: it ends with the process
+            return;
+        }
+        QMetaObject::invokeMethod(
+            m_worker,
+            [state] {
+                state->closeOutput();
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
+        if (m_thread->wait(QDeadlineTimer(400))) {
+            delete m_worker;
+            delete m_thread;
+        }
     }
 
     static Stream *application(bool create);
