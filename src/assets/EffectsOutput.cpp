@@ -10,6 +10,7 @@
 #include <QMediaDevices>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -38,20 +39,31 @@ QAudioFormat streamFormat()
     return format;
 }
 
-// Pulls the stream into the default audio output, and follows the default output when the
+// Feeds the stream into the default audio output, and follows the default output when the
 // player switches outputs or a device comes or goes. Lives on the stream's thread: asking the
 // audio server for its outputs waits as long as the server takes to answer.
+//
+// The output is topped up every few milliseconds to the full length it holds. Qt's own pulling
+// hands over one 20 ms piece per 20 ms tick, only once a whole piece is free, so the output ran
+// down to a few milliseconds and ran dry at the first late tick.
 class DeviceOutput : public QObject {
 public:
     explicit DeviceOutput(EffectsOutput &mixer) : m_mixer(mixer)
     {
         auto *devices = new QMediaDevices(this);
         connect(devices, &QMediaDevices::audioOutputsChanged, this, &DeviceOutput::follow);
+        m_feed.setTimerType(Qt::PreciseTimer);
+        m_feed.setInterval(kFeedMilliseconds);
+        connect(&m_feed, &QTimer::timeout, this, &DeviceOutput::feed);
         follow();
     }
     ~DeviceOutput() override { close(); }
 
 private:
+    static constexpr int kFeedMilliseconds = 4;
+
+    static bool running(QAudio::State state) { return state == QAudio::ActiveState || state == QAudio::IdleState; }
+
     void follow()
     {
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
@@ -64,16 +76,33 @@ private:
         m_sink = new QAudioSink(device, streamFormat(), this);
         m_sink->setBufferSize(EffectsOutput::kRate * 2 * EffectsOutput::kBufferMilliseconds / 1000);
         connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-            m_mixer.setOutputOpen(state == QAudio::ActiveState || state == QAudio::IdleState);
+            m_mixer.setOutputOpen(running(state) && m_input);
         });
-        m_sink->start(&m_mixer);
-        const QAudio::State state = m_sink->state();
-        m_mixer.setOutputOpen(state == QAudio::ActiveState || state == QAudio::IdleState);
+        m_input = m_sink->start();
+        m_mixer.setOutputOpen(running(m_sink->state()) && m_input);
+        if (m_input) {
+            feed();
+            m_feed.start();
+        }
+    }
+
+    void feed()
+    {
+        if (!m_sink || !m_input)
+            return;
+        const qint64 free = m_sink->bytesFree() & ~qint64(1);
+        if (free <= 0)
+            return;
+        m_piece.resize(free);
+        m_mixer.read(m_piece.data(), free);
+        m_input->write(m_piece.constData(), free);
     }
 
     void close()
     {
+        m_feed.stop();
         m_mixer.setOutputOpen(false);
+        m_input = nullptr;
         if (!m_sink)
             return;
         m_sink->disconnect(this);
@@ -84,6 +113,9 @@ private:
     EffectsOutput &m_mixer;
     QAudioDevice m_device;
     QPointer<QAudioSink> m_sink;
+    QIODevice *m_input = nullptr;  // the sink's, while it runs
+    QTimer m_feed;
+    QByteArray m_piece;
 };
 
 // The application's stream: the mixer, the thread it is pulled on, and what pulls it.
@@ -133,30 +165,32 @@ public:
         EffectsOutput &mixer = m_state->mixer;
         mixer.fadeOut();
         const qint64 flushed = EffectsOutput::kFadeFrames + EffectsOutput::kLookAheadFrames +
-                               2 * EffectsOutput::kRate * EffectsOutput::kBufferMilliseconds / 1000;
+                               EffectsOutput::kRate * (EffectsOutput::kBufferMilliseconds + 20) / 1000;
         QElapsedTimer waited;
         waited.start();
         while (mixer.outputOpen() && mixer.silentFramesSinceFade() < flushed && waited.elapsed() < 400)
             QThread::msleep(2);
         const std::shared_ptr<State> state = m_state;
-        if (!state->opening.load()) {
-            QMetaObject::invokeMethod(
-                m_worker,
-                [state] {
-                    state->closeOutput();
-                    QThread::currentThread()->quit();
-                },
-                Qt::QueuedConnection);
-            if (m_thread->wait(QDeadlineTimer(400))) {
-                delete m_worker;
-                delete m_thread;
-                return;
-            }
-        }
-        // Still waiting for the audio server. The multimedia library would wait for it too
-        // while it unloads, up to half a minute: the process ends before it unloads instead.
-        m_thread->quit();
+        // The process ends before the multimedia library unloads: unloading, it waits for an
+        // audio server that does not answer (up to half a minute), and it can abort on a late
+        // answer of one that does. By then the application object is gone and nothing of the
+        // game is left to do.
         on_exit(&Stream::endWithoutUnloading, nullptr);
+        if (state->opening.load()) {
+            m_thread->quit();  // still waiting for the audio server: it ends with the process
+            return;
+        }
+        QMetaObject::invokeMethod(
+            m_worker,
+            [state] {
+                state->closeOutput();
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
+        if (m_thread->wait(QDeadlineTimer(400))) {
+            delete m_worker;
+            delete m_thread;
+        }
     }
 
     static Stream *application(bool create);

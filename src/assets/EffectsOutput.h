@@ -29,9 +29,10 @@ public:
     // The loudest sample of a mix: sounds that overlap are brought down smoothly below it, a
     // single sound of the game (at most -3 dBFS) passes untouched.
     static constexpr double kCeiling = 0.891;  // -1 dBFS
-    // How far ahead the mix looks for a loud sum, so it can turn down before it: every sample
-    // leaves the stream this many frames after it was mixed (3 ms).
+    // How far ahead the mix looks for a loud sum, so it can turn down before it (3 ms), and so
+    // how many frames later than it was mixed every sample leaves the stream.
     static constexpr int kLookAheadFrames = 132;
+    static constexpr int kDelayFrames = kLookAheadFrames - 1;
     // How long a sound that is stopped, or everything at the end of the run, takes to fade out.
     static constexpr int kFadeFrames = 220;  // 5 ms
 

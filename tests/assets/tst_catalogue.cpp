@@ -4,19 +4,19 @@
 #include "support/TestFiles.h"
 #include "platform/Ports.h"
 #include "support/AssetTable.h"
+#include "support/StreamOutputs.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace testfiles;
 
@@ -91,6 +91,39 @@ QByteArray wave(int samples = 400)
 {
     return riff(formatChunk(1, 1, 22050, 16) + chunk("data", QByteArray(samples * 2, '\0')));
 }
+
+// Counts the times a file is opened, by anyone.
+class FileOpens {
+public:
+    explicit FileOpens(const QString &path)
+        : m_fd(inotify_init1(IN_NONBLOCK)),
+          m_watch(m_fd >= 0 ? inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN) : -1)
+    {
+    }
+    ~FileOpens()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool watching() const { return m_watch >= 0; }
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(m_fd, buffer, sizeof buffer)) > 0)
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                m_opens += (event->mask & IN_OPEN) ? 1 : 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return m_opens;
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+    int m_opens = 0;
+};
 
 QByteArray pictureBytes(QSize size, const QColor &colour, const char *format)
 {
@@ -194,29 +227,34 @@ private slots:
 
     // --- sounds ---
 
-    void soundIsLoadedOnceAndShared()
+    // The file is read once, at the first request: the samples and their length come from that
+    // one read. Every play plays the one kept sound, and reads nothing.
+    void soundIsReadOnceAndShared()
     {
-        write(QStringLiteral("gasp.wav"), wave());
+        write(QStringLiteral("gasp.wav"), wave(400));
+        FileOpens opens(path(QStringLiteral("gasp.wav")));
+        QVERIFY(opens.watching());
         const assets::Sound *first = assets::gasp();
         QVERIFY(first);
         QCOMPARE(first->name(), QStringLiteral("gasp"));
         QCOMPARE(first->filePath(), path(QStringLiteral("gasp.wav")));
+        QVERIFY(first->samples());
+        QCOMPARE(first->samples()->size(), std::size_t(800));  // 400 samples at 22,050 Hz, played at 44,100 Hz
+        QCOMPARE(first->milliseconds(), qint64(19));
         QCOMPARE(assets::gasp(), first);
+        QCOMPARE(opens.count(), 1);
+
+        // Played through a stream held open by the test, with or without an audio device.
+        QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(assets::gasp()->play());  // returns at once, also while the sound still plays
+        QVERIFY(assets::EffectsOutput::instance()->isPlaying(first->samples()));
+        QCOMPARE(opens.count(), 1);
 
         remove(QStringLiteral("gasp.wav"));
         QCOMPARE(assets::gasp(), first);
-
-        // Every play of the sound plays the one kept object: however often it is played, at
-        // most one player is made for its file (none while the machine has no audio output).
-        const auto playersOfGasp = [&] {
-            int n = 0;
-            for (const QSoundEffect *player : qApp->findChildren<QSoundEffect *>())
-                n += player->source() == QUrl::fromLocalFile(path(QStringLiteral("gasp.wav"))) ? 1 : 0;
-            return n;
-        };
-        for (int i = 0; i < 3; ++i)
-            assets::gasp()->play();  // returns at once, also while the sound may still be playing
-        QCOMPARE(playersOfGasp(), QMediaDevices::defaultAudioOutput().isNull() ? 0 : 1);
+        QVERIFY(assets::gasp()->play());
+        QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
     void absentSoundStaysAbsent_data()
@@ -267,8 +305,8 @@ private slots:
         QCOMPARE(assets::tick() != nullptr, playable);
     }
 
-    // How long a sound plays, from its header: the game waits for the ends of its sounds.
-    void soundLengthComesFromTheHeader_data()
+    // How long a sound plays, from the samples read: the game waits for the ends of its sounds.
+    void soundLengthComesFromItsSamples_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<qint64>("milliseconds");
@@ -290,7 +328,7 @@ private slots:
             << riff(formatChunk(1, 1, 44100, 16) + chunk("data", QByteArray(88200, '\0'))).left(44 + 8820)
             << qint64(100);
     }
-    void soundLengthComesFromTheHeader()
+    void soundLengthComesFromItsSamples()
     {
         QFETCH(QByteArray, content);
         QFETCH(qint64, milliseconds);

@@ -1,11 +1,16 @@
-// The one stream the sounds play through: how it mixes, and how it reads the sound files.
+// The mixer of the one stream the sounds play through: how it mixes, limits and fades, and how it
+// reads the sound files.
 
 #include "assets/EffectsOutput.h"
+#include "platform/QtPlatform.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <cmath>
 
 using assets::EffectsOutput;
 
@@ -13,20 +18,72 @@ using namespace testfiles;
 
 namespace {
 
+using Wave = std::vector<qint16>;
+
 EffectsOutput::Samples samples(std::initializer_list<qint16> values)
 {
-    return std::make_shared<const std::vector<qint16>>(values);
+    return std::make_shared<const Wave>(values);
+}
+
+// A tone of `frames` frames at a peak of `level` (1 = full scale).
+EffectsOutput::Samples tone(double hertz, double level, int frames)
+{
+    auto wave = std::make_shared<Wave>(std::size_t(frames));
+    for (int i = 0; i < frames; ++i)
+        (*wave)[std::size_t(i)] = qint16(std::lround(level * 32767 * std::sin(2 * M_PI * hertz * i / EffectsOutput::kRate)));
+    return wave;
+}
+
+// One of the game's own sounds, as the stream plays it.
+EffectsOutput::Samples gameSound(const QString &name)
+{
+    return assets::readWaveSamples(QDir(QtFolders().resourcesFolder()).filePath(name + QStringLiteral(".wav")));
 }
 
 // Reads `frames` frames from the stream, as the audio output would.
-std::vector<qint16> pull(EffectsOutput &output, int frames)
+Wave pull(EffectsOutput &output, int frames)
 {
     QByteArray bytes(frames * 2, '\x55');
     const qint64 got = output.read(bytes.data(), bytes.size());
-    std::vector<qint16> result;
+    Wave result;
     for (qint64 i = 0; i + 1 < got; i += 2)
         result.push_back(qFromLittleEndian<qint16>(bytes.constData() + i));
     return result;
+}
+
+// Everything an output has read from a mixer.
+class Listener {
+public:
+    explicit Listener(EffectsOutput &output) : m_output(output) {}
+    void pull(int frames)
+    {
+        const Wave got = ::pull(m_output, frames);
+        m_all.insert(m_all.end(), got.begin(), got.end());
+    }
+    // What was heard of the mix: every sample leaves the stream kDelayFrames after it was mixed.
+    Wave heard() const { return Wave(m_all.begin() + std::min<std::size_t>(m_all.size(), EffectsOutput::kDelayFrames), m_all.end()); }
+    const Wave &all() const { return m_all; }
+
+private:
+    EffectsOutput &m_output;
+    Wave m_all;
+};
+
+int peak(const Wave &wave)
+{
+    int p = 0;
+    for (const qint16 v : wave)
+        p = std::max(p, std::abs(int(v)));
+    return p;
+}
+
+// The largest step from one sample to the next: a sound cut off shows as a step as high as it is loud.
+int largestStep(const Wave &wave)
+{
+    int step = 0;
+    for (std::size_t i = 1; i < wave.size(); ++i)
+        step = std::max(step, std::abs(int(wave[i]) - int(wave[i - 1])));
+    return step;
 }
 
 QByteArray waveFile(quint16 tag, quint16 channels, quint32 rate, quint16 bits, const QByteArray &data)
@@ -46,9 +103,23 @@ QByteArray pcm16(std::initializer_list<qint16> values)
     return b;
 }
 
+// Where b starts so that its highest sample falls on a's.
+int alignedStart(const EffectsOutput::Samples &a, const EffectsOutput::Samples &b)
+{
+    if (!a || !b || a->empty() || b->empty())
+        return 0;
+    const auto highest = [](const Wave &w) { return int(std::max_element(w.begin(), w.end()) - w.begin()); };
+    return std::max(0, highest(*a) - highest(*b));
+}
+
+constexpr int kCeiling = int(EffectsOutput::kCeiling * 32768) + 1;
+
 } // namespace
 
-Q_DECLARE_METATYPE(std::vector<qint16>)
+Q_DECLARE_METATYPE(Wave)
+Q_DECLARE_METATYPE(EffectsOutput::Samples)
+Q_DECLARE_METATYPE(QList<EffectsOutput::Samples>)
+Q_DECLARE_METATYPE(QList<int>)
 
 class TestEffectsOutput : public QObject {
     Q_OBJECT
@@ -59,59 +130,190 @@ private slots:
     {
         EffectsOutput output;
         QVERIFY(output.bytesAvailable() > 1000000);
-        QCOMPARE(pull(output, 4), (std::vector<qint16>{0, 0, 0, 0}));
+        QCOMPARE(pull(output, EffectsOutput::kDelayFrames + 4), Wave(EffectsOutput::kDelayFrames + 4, 0));
     }
 
     void soundsMixAndEndWhole()
     {
         EffectsOutput output;
+        Listener listener(output);
         const auto a = samples({100, 200, 300});
         const auto b = samples({10, 20, 30, 40, 50});
-        output.play(a);
-        QCOMPARE(pull(output, 2), (std::vector<qint16>{100, 200}));
-        output.play(b);  // starts where the stream is now
-        QCOMPARE(pull(output, 4), (std::vector<qint16>{310, 20, 30, 40}));
-        QCOMPARE(pull(output, 3), (std::vector<qint16>{50, 0, 0}));
+        QVERIFY(output.play(a));
+        listener.pull(2);
+        QVERIFY(output.play(b));  // starts where the stream is now
+        listener.pull(4);
+        listener.pull(3 + EffectsOutput::kDelayFrames);
+        QCOMPARE(listener.heard(), (Wave{100, 200, 310, 20, 30, 40, 50, 0, 0}));
+        QCOMPARE(Wave(listener.all().begin(), listener.all().begin() + EffectsOutput::kDelayFrames),
+                 Wave(EffectsOutput::kDelayFrames, 0));
+        QVERIFY(!output.isPlaying(a));
+        QVERIFY(!output.isPlaying(b));
     }
 
     // A sound played again while it still plays starts again from its beginning.
     void aSoundPlayedAgainStartsOver()
     {
         EffectsOutput output;
+        Listener listener(output);
         const auto a = samples({1, 2, 3, 4});
         output.play(a);
-        QCOMPARE(pull(output, 2), (std::vector<qint16>{1, 2}));
+        listener.pull(2);
         output.play(a);
-        QCOMPARE(pull(output, 5), (std::vector<qint16>{1, 2, 3, 4, 0}));
+        QVERIFY(output.isPlaying(a));
+        listener.pull(5 + EffectsOutput::kDelayFrames);
+        QCOMPARE(listener.heard(), (Wave{1, 2, 1, 2, 3, 4, 0}));
     }
 
-    void loudMixesAreClippedNotWrapped()
+    // Sounds that overlap are brought down below full scale, smoothly: never clipped, never
+    // wrapped, and still about as loud as the ceiling.
+    void overlappingSoundsNeverReachFullScale_data()
+    {
+        QTest::addColumn<QList<EffectsOutput::Samples>>("sounds");
+        QTest::addColumn<QList<int>>("starts");  // the frame each sound starts at
+        const auto miss = gameSound(QStringLiteral("missletter"));
+        const auto click = gameSound(QStringLiteral("guessclick"));
+        const auto lose = gameSound(QStringLiteral("losegame"));
+        const auto reveal = gameSound(QStringLiteral("showletter"));
+        QTest::newRow("a miss and a flash click, their peaks together")
+            << QList<EffectsOutput::Samples>{miss, click} << QList<int>{0, alignedStart(miss, click)};
+        QTest::newRow("a lost game's jingle with a revealed letter on its peak")
+            << QList<EffectsOutput::Samples>{lose, reveal} << QList<int>{0, alignedStart(lose, reveal)};
+        QTest::newRow("two tones in step, held for a second")
+            << QList<EffectsOutput::Samples>{tone(220, 0.708, 44100), tone(220, 0.708, 44100)} << QList<int>{0, 0};
+        QTest::newRow("three full-scale tones")
+            << QList<EffectsOutput::Samples>{tone(100, 1.0, 8000), tone(1000, 1.0, 8000), tone(3000, 1.0, 8000)}
+            << QList<int>{0, 0, 0};
+    }
+    void overlappingSoundsNeverReachFullScale()
+    {
+        QFETCH(QList<EffectsOutput::Samples>, sounds);
+        QFETCH(QList<int>, starts);
+        EffectsOutput output;
+        Listener listener(output);
+        std::vector<double> sum;
+        for (qsizetype k = 0; k < sounds.size(); ++k) {
+            const EffectsOutput::Samples &s = sounds[k];
+            QVERIFY(s && !s->empty());
+            sum.resize(std::max(sum.size(), std::size_t(starts[k]) + s->size()), 0.0);
+            for (std::size_t i = 0; i < s->size(); ++i)
+                sum[std::size_t(starts[k]) + i] += (*s)[i];
+        }
+        double loudestSum = 0;
+        for (const double v : sum)
+            loudestSum = std::max(loudestSum, std::abs(v));
+        QVERIFY2(loudestSum > 32767, "the sum would clip");
+
+        int frame = 0;
+        while (frame < int(sum.size()) + EffectsOutput::kLookAheadFrames) {
+            for (qsizetype k = 0; k < sounds.size(); ++k)
+                if (starts[k] == frame)
+                    QVERIFY(output.play(sounds[k]));
+            int piece = 441;  // as the output reads, a piece at a time, up to the next start
+            for (const int start : starts)
+                if (start > frame)
+                    piece = std::min(piece, start - frame);
+            listener.pull(piece);
+            frame += piece;
+        }
+
+        const Wave heard = listener.heard();
+        QVERIFY2(peak(heard) <= kCeiling, qPrintable(QString::number(peak(heard))));
+        QVERIFY2(peak(heard) > kCeiling * 9 / 10, qPrintable(QString::number(peak(heard))));  // turned down, not muffled
+        for (std::size_t i = 0; i < sum.size(); ++i)
+            if (std::abs(sum[i]) > 2000)  // loud samples keep their sign
+                QVERIFY2((sum[i] > 0) == (heard[i] > 0), qPrintable(QString::number(i)));
+    }
+
+    // A single sound plays exactly as its file holds it, the game's loudest ones too, and so does
+    // one that follows a loud mix once the mix has come back up.
+    void aSingleSoundKeepsItsLevel_data()
+    {
+        QTest::addColumn<EffectsOutput::Samples>("sound");
+        QTest::addColumn<bool>("afterALoudMix");
+        for (const char *name : {"losegame", "missletter", "gotletter", "timesup", "wingame"})
+            QTest::newRow(name) << gameSound(QString::fromLatin1(name)) << false;
+        QTest::newRow("a second after a loud mix") << gameSound(QStringLiteral("missletter")) << true;
+    }
+    void aSingleSoundKeepsItsLevel()
+    {
+        QFETCH(EffectsOutput::Samples, sound);
+        QFETCH(bool, afterALoudMix);
+        QVERIFY(sound && !sound->empty());
+        QVERIFY(peak(*sound) > 23000);  // about -3 dBFS: the loudest the game's sounds get
+        EffectsOutput output;
+        Listener listener(output);
+        if (afterALoudMix) {
+            output.play(tone(300, 1.0, 4410));
+            output.play(tone(450, 1.0, 4410));
+            pull(output, 4410 + EffectsOutput::kRate);
+        }
+        output.play(sound);
+        listener.pull(int(sound->size()) + EffectsOutput::kDelayFrames);
+        QCOMPARE(listener.heard(), *sound);
+    }
+
+    // A sound stopped while it plays (a text cut off) fades out within a few milliseconds
+    // instead of stopping dead with a click.
+    void aStoppedSoundFadesOut()
     {
         EffectsOutput output;
-        output.play(samples({30000, -30000}));
-        output.play(samples({30000, -30000}));
-        QCOMPARE(pull(output, 2), (std::vector<qint16>{32767, -32768}));
+        Listener listener(output);
+        const auto hum = tone(441, 0.5, EffectsOutput::kRate);
+        output.play(hum);
+        listener.pull(1000);
+        output.stop(hum);
+        QVERIFY(!output.isPlaying(hum));
+        listener.pull(EffectsOutput::kFadeFrames + EffectsOutput::kDelayFrames + 500);
+        const Wave heard = listener.heard();
+        QCOMPARE(Wave(heard.begin() + 1000 + EffectsOutput::kFadeFrames, heard.end()), Wave(500, 0));
+        QVERIFY2(largestStep(heard) <= largestStep(*hum) + 16384 / EffectsOutput::kFadeFrames,
+                 qPrintable(QString::number(largestStep(heard))));
+        QVERIFY(output.play(hum));  // it may start again
+    }
+
+    // When the game closes, everything fades out within a few milliseconds and stays silent:
+    // nothing more starts.
+    void closingFadesOutForGood()
+    {
+        EffectsOutput output;
+        Listener listener(output);
+        const auto hum = tone(441, 0.5, EffectsOutput::kRate);
+        const auto blip = samples({1000, 2000, 3000});
+        output.play(hum);
+        listener.pull(1000);
+        QCOMPARE(output.silentFramesSinceFade(), qint64(0));
+        output.fadeOut();
+        QVERIFY(!output.play(blip));
+        QVERIFY(!output.play(hum));
+        listener.pull(EffectsOutput::kFadeFrames + 500);
+        const Wave &all = listener.all();
+        QCOMPARE(Wave(all.begin() + 1000 + EffectsOutput::kFadeFrames, all.end()), Wave(500, 0));
+        QCOMPARE(output.silentFramesSinceFade(), qint64(500));
+        QVERIFY2(largestStep(all) <= largestStep(*hum) + 16384 / EffectsOutput::kFadeFrames,
+                 qPrintable(QString::number(largestStep(all))));
+        QVERIFY(!output.isPlaying(hum));
     }
 
     void readsSoundFilesAsTheStreamPlaysThem_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<std::vector<qint16>>("expected");
+        QTest::addColumn<Wave>("expected");
         QTest::newRow("16-bit mono at the stream's rate")
-            << waveFile(1, 1, 44100, 16, pcm16({0, 1000, -1000, 32767})) << std::vector<qint16>{0, 1000, -1000, 32766};
+            << waveFile(1, 1, 44100, 16, pcm16({0, 1000, -1000, 32767})) << Wave{0, 1000, -1000, 32766};
         QTest::newRow("stereo is averaged")
-            << waveFile(1, 2, 44100, 16, pcm16({1000, 3000, -2000, 0})) << std::vector<qint16>{2000, -1000};
+            << waveFile(1, 2, 44100, 16, pcm16({1000, 3000, -2000, 0})) << Wave{2000, -1000};
         QTest::newRow("8-bit")
-            << waveFile(1, 1, 44100, 8, QByteArray("\x80\xC0\x40", 3)) << std::vector<qint16>{0, 16384, -16384};
+            << waveFile(1, 1, 44100, 8, QByteArray("\x80\xC0\x40", 3)) << Wave{0, 16384, -16384};
         QTest::newRow("22,050 Hz is doubled, in between the neighbours")
-            << waveFile(1, 1, 22050, 16, pcm16({0, 2000, 4000})) << std::vector<qint16>{0, 1000, 2000, 3000, 4000, 4000};
-        QTest::newRow("not a sound") << QByteArray("RIFF....WAVEjunk") << std::vector<qint16>{};
-        QTest::newRow("no samples") << waveFile(1, 1, 44100, 16, {}) << std::vector<qint16>{};
+            << waveFile(1, 1, 22050, 16, pcm16({0, 2000, 4000})) << Wave{0, 1000, 2000, 3000, 4000, 4000};
+        QTest::newRow("not a sound") << QByteArray("RIFF....WAVEjunk") << Wave{};
+        QTest::newRow("no samples") << waveFile(1, 1, 44100, 16, {}) << Wave{};
     }
     void readsSoundFilesAsTheStreamPlaysThem()
     {
         QFETCH(QByteArray, file);
-        QFETCH(std::vector<qint16>, expected);
+        QFETCH(Wave, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("sound.wav"));
         QFile out(path);

@@ -3,6 +3,7 @@
 #include "assets/Assets.h"
 #include "assets/Sound.h"
 #include "platform/QtPlatform.h"
+#include "support/StreamOutputs.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,10 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QFile>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QProcess>
-#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -45,18 +43,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(speech.idle(), 30000);
     }
 
-    // A missing sound and a file that is no sound play nothing: no player is made for them,
-    // and any that a machine with an audio output makes never plays.
+    // A missing sound and a file that is no sound play nothing: the catalogue gives none for
+    // them, and a sound without samples adds nothing to the stream and nothing to wait for.
+    // Checked on a stream held open by the test, with or without an audio device.
     void absentAndBrokenSoundsPlayNothing()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QFile broken(QDir(dir.path()).filePath(QStringLiteral("broken.wav")));
+        QFile broken(QDir(dir.path()).filePath(QStringLiteral("gasp.wav")));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("RIFF, but no sound in it");
         broken.close();
-        const auto players = [] { return qApp->findChildren<QSoundEffect *>(); };
-        const qsizetype before = players().size();
 
         // Through the catalogue, as the game plays them: neither gives a sound to play.
         class Folder : public FoldersPort {
@@ -67,47 +64,46 @@ private slots:
             QString resourcesFolder() override { return path; }
         } folder;
         folder.path = dir.path();
-        QVERIFY(QFile::copy(broken.fileName(), QDir(dir.path()).filePath(QStringLiteral("gasp.wav"))));
         assets::setFolders(&folder);
         QCOMPARE(assets::gasp(), nullptr);  // no sound in the file
         QCOMPARE(assets::tick(), nullptr);  // no file
-
-        QtSound sound;
-        sound.play(assets::gasp());
-        sound.play(assets::tick());
         assets::setFolders(nullptr);
-        const assets::Sound missing(QStringLiteral("missing"), QDir(dir.path()).filePath(QStringLiteral("no-such.wav")));
-        const assets::Sound notASound(QStringLiteral("broken"), broken.fileName());
-        for (int i = 0; i < 2; ++i) {  // the second time while the first may still be "playing"
-            sound.play(&missing);
-            sound.play(&notASound);
-        }
-        QTest::qWait(100);
 
-        if (QMediaDevices::defaultAudioOutput().isNull()) {
-            QCOMPARE(players().size(), before);
-        } else {
-            QVERIFY(players().size() <= before + 2);  // at most one each, kept for the run
-            for (QSoundEffect *player : players())
-                if (player->source().isLocalFile() && player->source().toLocalFile().startsWith(dir.path()))
-                    QVERIFY(!player->isPlaying() || player->status() == QSoundEffect::Error);
+        QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
+        assets::EffectsOutput *output = assets::EffectsOutput::instance();
+        QVERIFY(output);
+        QtSound sound;
+        const assets::Sound silent(QStringLiteral("silent"), broken.fileName(), 500);
+        for (int i = 0; i < 2; ++i) {  // the second time while the first may still be "playing"
+            sound.play(nullptr);
+            sound.play(&silent);
         }
+        QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
+        QByteArray heard(4410 * 2, '\x55');
+        QCOMPARE(output->read(heard.data(), heard.size()), heard.size());
+        QCOMPARE(heard, QByteArray(4410 * 2, '\0'));
+        QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
-    // The port knows from the sounds' lengths, not from the output, when all have ended: with
-    // no audio device nothing is heard, yet the lengths still count.
+    // The port knows from the sounds' lengths, not from the output, when all have ended.
     void soundPortReckonsTheEndsFromTheLengths()
     {
+        QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
         QtSound sound;
         QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
         sound.play(nullptr);
         QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
-        const assets::Sound minute(QStringLiteral("long"), QString(), 60000);
-        const assets::Sound blip(QStringLiteral("short"), QString(), 100);
+        const auto samples = [](int milliseconds) {
+            return std::make_shared<const std::vector<qint16>>(std::size_t(assets::EffectsOutput::kRate) * milliseconds / 1000, 0);
+        };
+        const assets::Sound minute(QStringLiteral("long"), QString(), samples(60000));
+        const assets::Sound blip(QStringLiteral("short"), QString(), samples(100));
         sound.play(&minute);
         sound.play(&blip);  // a shorter sound started later does not end the longer one
         const qint64 left = sound.ticksUntilQuiet();
         QVERIFY2(left > 6 && left <= 3600, qPrintable(QString::number(left)));
+        assets::EffectsOutput::instance()->stop(minute.samples());
+        QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
     // A message box stands over the window it belongs to, not at the screen's centre: over the
