@@ -134,6 +134,7 @@ std::unique_ptr<SpeechEngine> FliteSpeechEngine::create()
 FliteSpeechEngine::FliteSpeechEngine()
 {
     m_finished.setSingleShot(true);
+    m_finished.setTimerType(Qt::PreciseTimer);
     connect(&m_finished, &QTimer::timeout, this, &FliteSpeechEngine::finish);
 }
 

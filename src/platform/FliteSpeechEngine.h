@@ -49,7 +49,9 @@ private:
     QTextToSpeech::State m_state = QTextToSpeech::Ready;
     quint64 m_utterance = 0;  // counts the texts handed over; a late result of a cut text is dropped
     assets::EffectsOutput::Samples m_playing;
-    QTimer m_finished;
+    // Precise: a coarse timer may end a text up to 5% early (over half a second for a long
+    // one), and the next text would start while its end still plays.
+    QTimer m_finished{this};
     // Synthesis takes from some ten milliseconds to over a second for a long text on a busy
     // machine, and cannot be interrupted: it runs on a thread of its own, which nothing waits
     // for. An engine that goes (the program ending) leaves the text it synthesizes unheard, and

@@ -36,8 +36,10 @@ SpeechQueue::SpeechQueue(EngineFactory makeEngine, QObject *parent)
     : QObject(parent), m_makeEngine(std::move(makeEngine))
 {
     m_watchdog.setSingleShot(true);
+    m_watchdog.setTimerType(Qt::PreciseTimer);
     connect(&m_watchdog, &QTimer::timeout, this, &SpeechQueue::finishCurrent);
     m_pause.setSingleShot(true);
+    m_pause.setTimerType(Qt::PreciseTimer);
     connect(&m_pause, &QTimer::timeout, this, [this] {
         if (m_retryAfterPause)
             startCurrent();

@@ -124,6 +124,8 @@ private:
     bool m_heardFromEngine = false;
     QElapsedTimer m_since;         // since the engine was handed the text or began speaking it
     QQueue<QString> m_queue;
-    QTimer m_watchdog;
-    QTimer m_pause;
+    // Both precise: a coarse timer may fire up to 5% early, which would start speech over the
+    // end of a jingle, or give up on a long text while it still plays.
+    QTimer m_watchdog{this};
+    QTimer m_pause{this};
 };

@@ -74,6 +74,26 @@ private slots:
     void init() { m_engine = FliteSpeechEngine::create(); }
     void cleanup() { m_engine.reset(); }
 
+    // The speech's waits (a text's length, the hold behind a jingle, the time given to an
+    // engine) are on precise timers: a coarse timer may fire up to 5% early, which started the
+    // next text over the last half second of a long one, or speech over a jingle's end.
+    void speechWaitsNeverEndEarly_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::newRow("the flite engine") << QStringLiteral("engine");
+        QTest::newRow("the speech queue") << QStringLiteral("queue");
+    }
+    void speechWaitsNeverEndEarly()
+    {
+        QFETCH(QString, owner);
+        SpeechQueue queue([] { return FliteSpeechEngine::create(); });
+        QObject *object = owner == QLatin1String("engine") ? static_cast<QObject *>(m_engine.get()) : &queue;
+        const QList<QTimer *> timers = object->findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+        QVERIFY(!timers.isEmpty());
+        for (const QTimer *timer : timers)
+            QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    }
+
     // A text is the voice speaking it: sound, not silence, lasting about as long as it takes
     // to say; a text with nothing to say gives nothing.
     void textsBecomeSamplesOfTheirLength_data()
