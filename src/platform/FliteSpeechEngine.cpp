@@ -164,9 +164,7 @@ assets::EffectsOutput::Samples FliteSpeechEngine::synthesize(const QString &text
 
 int FliteSpeechEngine::milliseconds(const assets::EffectsOutput::Samples &samples)
 {
-    if (!samples)
-        return 0;
-    return int(qint64(samples->size()) * 1000 / assets::EffectsOutput::kRate);
+    return int(assets::playingMilliseconds(samples));
 }
 
 void FliteSpeechEngine::say(const QString &text)

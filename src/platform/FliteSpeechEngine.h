@@ -33,7 +33,7 @@ public:
     // EffectsOutput::kRate); empty when there is nothing to say or the voice is missing.
     // Any thread may call it; one text is synthesized at a time.
     static assets::EffectsOutput::Samples synthesize(const QString &text);
-    // How long samples at the stream's rate play.
+    // How long samples at the stream's rate play, rounded up, as the effects reckon it.
     static int milliseconds(const assets::EffectsOutput::Samples &samples);
 
 private:
