@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtEndian>
 #include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
