@@ -385,11 +385,12 @@ double EffectsOutput::limit(double sample)
 qint64 EffectsOutput::readData(char *data, qint64 maxSize)
 {
     const qint64 frames = maxSize / 2;
-    std::vector<double> mix(std::size_t(frames), 0.0);
+    // Kept from read to read: no allocation on the stream's thread once it has run a while.
+    m_mix.assign(std::size_t(frames), 0.0);
     if (!m_refusing.load() || m_fadeDone < kFadeFrames)
-        mixVoices(mix);
+        mixVoices(m_mix);
     for (qint64 i = 0; i < frames; ++i) {
-        double out = limit(mix[std::size_t(i)]);
+        double out = limit(m_mix[std::size_t(i)]);
         if (m_refusing.load()) {
             // Closing: down to silence in a straight line, then silence for good.
             if (m_fadeDone < kFadeFrames) {

@@ -109,6 +109,7 @@ private:
         quint64 frame = 0;
     } m_limiter;
     int m_fadeDone = 0;  // frames of the closing fade given so far
+    std::vector<double> m_mix;  // the read being mixed
 };
 
 // Reads a WAV file of PCM or floating-point samples as the stream plays them; empty when the
