@@ -7,6 +7,12 @@
 
 namespace {
 
+// A wait as a timer takes it.
+int timerMilliseconds(qint64 milliseconds)
+{
+    return int(std::min<qint64>(milliseconds, std::numeric_limits<int>::max()));
+}
+
 // The game's own flite voice when it loads, otherwise whatever QTextToSpeech offers.
 std::unique_ptr<SpeechEngine> makeDefaultEngine()
 {
@@ -79,7 +85,7 @@ void SpeechQueue::say(const QString &text)
     // Speech after a silence waits for the effects playing now to end (1/60-second ticks).
     const qint64 ticks = m_effects ? m_effects->ticksUntilQuiet() : 0;
     if (ticks > 0)
-        goOnAfter(int(std::min<qint64>((ticks * 1000 + 59) / 60, std::numeric_limits<int>::max())));
+        goOnAfter(timerMilliseconds((ticks * 1000 + 59) / 60));
     else
         speakNext();
 }
@@ -153,7 +159,7 @@ void SpeechQueue::engineToldLength(qint64 milliseconds)
     if (m_phase != Phase::Speaking)
         return;
     const qint64 limit = std::max<qint64>(milliseconds, 0) + kOverrunMilliseconds;
-    m_watchdog.start(int(std::min<qint64>(limit, std::numeric_limits<int>::max())));
+    m_watchdog.start(timerMilliseconds(limit));
 }
 
 void SpeechQueue::currentFailed()
