@@ -31,6 +31,8 @@ public:
     void message(const QString &text) override;
     void messageOver(QWidget *owner, const QString &text) override;
     Answer askYesNoCancel(const QString &question) override;
+
+private:
     // The window a box stands over: owner's window, else the modal dialog on top (right after a
     // chooser has closed the active window may not be known yet), else the active window.
     static QWidget *boxOwner(QWidget *owner);
