@@ -161,10 +161,9 @@ Outcome decode(const FileKey &key, const std::atomic<bool> &stop, UserPicture &r
     QImageReader reader(&file);
     reader.setAutoTransform(true);  // photos stand the way they were taken
     const QSize declared = reader.size();
+    // A decode cut short by a stop is no result; one that ran out of time is a failure.
     const auto ended = [&file] {
-        if (!file.cutShort())
-            return Outcome::Failed;
-        return file.overBudget() ? Outcome::Failed : Outcome::Stopped;
+        return file.cutShort() && !file.overBudget() ? Outcome::Stopped : Outcome::Failed;
     };
     if (!declared.isValid() || declared.isEmpty())
         return ended();
