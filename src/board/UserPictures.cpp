@@ -70,13 +70,13 @@ FileKey keyOfStat(const QString &path, const struct stat &info)
             qint64(info.st_ctim.tv_nsec)};
 }
 
-// The key of a regular file on an ordinary file system (links followed); nothing for anything
-// else. The decode checks the opened file again, so a file put in its place meanwhile is not read.
+// The key of a regular file (links followed); nothing for anything else. Whether it lies on an
+// ordinary file system is asked only before a decode (a kept picture's file was asked already),
+// and the decode checks the opened file again, so a file put in its place meanwhile is not read.
 std::optional<FileKey> keyOf(const QString &path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !isOnOrdinaryFileSystem(path))
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return keyOfStat(path, info);
 }
@@ -161,10 +161,9 @@ Outcome decode(const FileKey &key, const std::atomic<bool> &stop, UserPicture &r
     QImageReader reader(&file);
     reader.setAutoTransform(true);  // photos stand the way they were taken
     const QSize declared = reader.size();
+    // A decode cut short by a stop is no result; one that ran out of time is a failure.
     const auto ended = [&file] {
-        if (!file.cutShort())
-            return Outcome::Failed;
-        return file.overBudget() ? Outcome::Failed : Outcome::Stopped;
+        return file.cutShort() && !file.overBudget() ? Outcome::Stopped : Outcome::Failed;
     };
     if (!declared.isValid() || declared.isEmpty())
         return ended();
@@ -292,8 +291,7 @@ void decoded(const FileKey &key, const std::shared_ptr<std::atomic<bool>> &stop,
         g_pending.erase(it);
         keep({key, picture});
         for (const auto &ready : waiting)
-            if (ready)
-                ready();
+            ready();
         return;
     }
 }
@@ -344,6 +342,8 @@ UserPicture open(const QString &path, std::function<void()> whenReady, bool &pen
         return {};
     if (const KeptPicture *kept = findKept(*key))
         return kept->picture;
+    if (!isOnOrdinaryFileSystem(path))
+        return {};
     if (!QCoreApplication::instance()) {
         const std::atomic<bool> neverStop{false};
         KeptPicture kept{*key, {}};
