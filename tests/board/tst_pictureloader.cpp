@@ -4,6 +4,7 @@
 
 #include "board/AreaContents.h"
 #include "board/Painters.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
+
+using namespace testfiles;
 
 namespace {
 
@@ -117,13 +120,6 @@ QImage noise(QSize size, quint32 seed)
     return image;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // --- Leaving while a decode runs (a child process) ---
 
 // The child: asks for a picture that takes long to decode, leaves the event loop once the
@@ -139,10 +135,8 @@ int leaveWhileDecoding(int argc, char **argv)
         return 3;  // decoded on this thread
     QTimer::singleShot(200, &app, [] { QCoreApplication::quit(); });
     app.exec();
-    QFile file(record);
-    if (!file.open(QIODevice::WriteOnly) || file.write("saved") != 5)
+    if (!writeFile(record, "saved"))
         return 4;
-    file.close();
     return board::userPicturesDecoding() ? 0 : 5;  // the decode had not ended
 }
 
@@ -191,7 +185,7 @@ private slots:
         QTemporaryDir dir;
         const QString written = dir.filePath(QStringLiteral("photo.jpg"));
         if (!bytes.isEmpty())
-            writeFile(written, bytes);
+            QVERIFY(writeFile(written, bytes));
         const bool kernelFile = !linkTo.isEmpty() && linkTo != QLatin1String("=");
         if (kernelFile && !QFileInfo(linkTo).isFile())
             QSKIP("this kernel has no such file");
@@ -231,7 +225,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString picture = dir.filePath(QStringLiteral("slow.jpg"));
-        writeFile(picture, progressiveJpeg(7999, 7999, 5000));
+        QVERIFY(writeFile(picture, progressiveJpeg(7999, 7999, 5000)));
         const QString record = dir.filePath(QStringLiteral("record"));
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -245,9 +239,7 @@ private slots:
         }
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
-        QFile saved(record);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), QByteArray("saved"));
+        QCOMPARE(readFile(record), QByteArray("saved"));
     }
 
     // A picture stretched over a large area of a screen with two pixels per point is scaled to

@@ -3,6 +3,7 @@
 
 #include "board/AreaContents.h"
 #include "support/GameFixture.h"
+#include "support/TestFiles.h"
 #include "words/PhotoWords.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using testfiles::writeFile;
 
 namespace {
 
@@ -868,16 +871,13 @@ private slots:
         QDir home(documents.path());
         QVERIFY(home.mkpath(QStringLiteral("QuillgrovePhotoFolder")));
         const QDir folder(home.filePath(QStringLiteral("QuillgrovePhotoFolder")));
-        const auto make = [](const QString &path) {
-            QFile file(path);
-            return file.open(QIODevice::WriteOnly);
-        };
         const auto listed = [&] { return words::listPhotoFolder(documents.path()); };
-        QVERIFY(make(folder.filePath(QStringLiteral("Paris.jpg"))) && make(folder.filePath(QStringLiteral("Alps.jpg"))));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("Paris.jpg")), {}));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("Alps.jpg")), {}));
         const QString target = home.filePath(QStringLiteral("rome.jpg"));
-        QVERIFY(make(target) && QFile::link(target, folder.filePath(QStringLiteral("Rome"))));
+        QVERIFY(writeFile(target, {}) && QFile::link(target, folder.filePath(QStringLiteral("Rome"))));
         QCOMPARE(listed(), (QStringList{"Alps.jpg", "Paris.jpg", "Rome"}));
-        QVERIFY(make(folder.filePath(QStringLiteral("Nile.jpg"))));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("Nile.jpg")), {}));
         QCOMPARE(listed(), (QStringList{"Alps.jpg", "Nile.jpg", "Paris.jpg", "Rome"}));
 
         // Once the folder has stood still for a while its listing is kept: the folder is not
@@ -904,7 +904,7 @@ private slots:
         // Another folder under the name, then none.
         QVERIFY(home.rename(QStringLiteral("QuillgrovePhotoFolder"), QStringLiteral("old")));
         QVERIFY(home.mkpath(QStringLiteral("QuillgrovePhotoFolder")));
-        QVERIFY(make(folder.filePath(QStringLiteral("Oslo.jpg"))));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("Oslo.jpg")), {}));
         QCOMPARE(listed(), QStringList{"Oslo.jpg"});
         QVERIFY(QDir(folder).removeRecursively());
         QCOMPARE(listed(), QStringList());
