@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QThread>
@@ -23,9 +22,6 @@
 namespace assets {
 
 namespace {
-
-// Sound files larger than this are not sounds of the game.
-constexpr qint64 kMaxWaveFileBytes = 64 * 1024 * 1024;
 
 // How fast the mix comes back up after a loud sum: by 1/e every 50 ms.
 const double kReleaseFactor = std::exp(-1.0 / (0.05 * EffectsOutput::kRate));
@@ -247,22 +243,6 @@ Stream *Stream::application(bool create)
     return g_application.load();
 }
 
-// One sample of a frame, -1..1, by the file's sample format.
-double sampleAt(const char *p, int bits, bool floating)
-{
-    if (floating)
-        return double(qFromLittleEndian<float>(p));
-    switch (bits) {
-    case 8: return (quint8(*p) - 128) / 128.0;
-    case 16: return qFromLittleEndian<qint16>(p) / 32768.0;
-    case 24: {
-        const qint32 v = qint32(quint32(quint8(p[0])) << 8 | quint32(quint8(p[1])) << 16 | quint32(quint8(p[2])) << 24);
-        return (v >> 8) / 8388608.0;
-    }
-    default: return qFromLittleEndian<qint32>(p) / 2147483648.0;
-    }
-}
-
 } // namespace
 
 EffectsOutput::EffectsOutput(QObject *parent) : QIODevice(parent)
@@ -291,18 +271,23 @@ void EffectsOutput::openWith(Output output)
         stream->open(std::move(output));
 }
 
-bool EffectsOutput::play(const Samples &samples)
+bool EffectsOutput::play(const Samples &samples, Kind kind, Heard heard)
 {
     if (!samples || samples->empty() || m_refusing.load())
         return false;
-    std::lock_guard<std::mutex> locked(m_lock);
-    for (Voice &voice : m_voices)
-        if (voice.samples == samples) {
-            voice.position = 0;
-            voice.fadeLeft = -1;
-            return true;
+    Heard restarted;
+    {
+        std::lock_guard<std::mutex> locked(m_lock);
+        auto same = std::find_if(m_voices.begin(), m_voices.end(), [&](const Voice &v) { return v.samples == samples; });
+        if (same != m_voices.end()) {
+            restarted = std::move(same->heard);
+            *same = Voice{samples, 0, -1, kind, std::move(heard)};
+        } else {
+            m_voices.push_back({samples, 0, -1, kind, std::move(heard)});
         }
-    m_voices.push_back({samples, 0, -1});
+    }
+    if (restarted)
+        restarted();
     return true;
 }
 
@@ -329,7 +314,7 @@ qint64 EffectsOutput::bytesAvailable() const
     return std::numeric_limits<qint32>::max() + QIODevice::bytesAvailable();
 }
 
-void EffectsOutput::mixVoices(std::vector<double> &mix)
+void EffectsOutput::mixVoices(std::vector<double> &mix, std::vector<Heard> &ended)
 {
     std::lock_guard<std::mutex> locked(m_lock);
     for (Voice &voice : m_voices) {
@@ -346,9 +331,13 @@ void EffectsOutput::mixVoices(std::vector<double> &mix)
         }
         voice.position += n;
     }
-    m_voices.erase(std::remove_if(m_voices.begin(), m_voices.end(),
-                                  [](const Voice &v) { return v.position >= v.samples->size() || v.fadeLeft == 0; }),
-                   m_voices.end());
+    const auto over = std::stable_partition(m_voices.begin(), m_voices.end(), [](const Voice &v) {
+        return v.position < v.samples->size() && v.fadeLeft != 0;
+    });
+    for (auto v = over; v != m_voices.end(); ++v)
+        if (v->heard)
+            ended.push_back(std::move(v->heard));
+    m_voices.erase(over, m_voices.end());
 }
 
 // A look-ahead limiter. Each sample needs a gain that brings it down to the ceiling (1 when it is
@@ -387,8 +376,9 @@ qint64 EffectsOutput::readData(char *data, qint64 maxSize)
     const qint64 frames = maxSize / 2;
     // Kept from read to read: no allocation on the stream's thread once it has run a while.
     m_mix.assign(std::size_t(frames), 0.0);
+    m_ended.clear();
     if (!m_refusing.load() || m_fadeDone < kFadeFrames)
-        mixVoices(m_mix);
+        mixVoices(m_mix, m_ended);
     for (qint64 i = 0; i < frames; ++i) {
         double out = limit(m_mix[std::size_t(i)]);
         if (m_refusing.load()) {
@@ -397,6 +387,9 @@ qint64 EffectsOutput::readData(char *data, qint64 maxSize)
                 out *= double(kFadeFrames - m_fadeDone) / kFadeFrames;
                 if (++m_fadeDone == kFadeFrames) {
                     std::lock_guard<std::mutex> locked(m_lock);
+                    for (Voice &voice : m_voices)
+                        if (voice.heard)
+                            m_ended.push_back(std::move(voice.heard));
                     m_voices.clear();
                 }
             } else {
@@ -406,66 +399,13 @@ qint64 EffectsOutput::readData(char *data, qint64 maxSize)
         }
         qToLittleEndian(qint16(std::clamp<long>(std::lround(out), -32767, 32767)), data + 2 * i);
     }
+    for (Heard &heard : m_ended)
+        heard();
+    m_ended.clear();
     return frames * 2;
 }
 
 qint64 EffectsOutput::writeData(const char *, qint64) { return -1; }
-
-EffectsOutput::Samples readWaveSamples(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxWaveFileBytes)
-        return {};
-    const QByteArray bytes = file.read(kMaxWaveFileBytes);
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
-        return {};
-    int channels = 0, bits = 0, rate = 0;
-    bool floating = false;
-    qsizetype at = 12;
-    while (at + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(at, 4);
-        const qsizetype size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
-        const qsizetype body = at + 8;
-        if (id == "fmt " && size >= 16 && body + 16 <= bytes.size()) {
-            const char *f = bytes.constData() + body;
-            const quint16 tag = qFromLittleEndian<quint16>(f);
-            channels = qFromLittleEndian<quint16>(f + 2);
-            rate = int(qFromLittleEndian<quint32>(f + 4));
-            bits = qFromLittleEndian<quint16>(f + 14);
-            floating = tag == 3;
-            if ((tag != 1 && tag != 3 && tag != 0xFFFE) || channels < 1 || rate < 1 ||
-                (bits != 8 && bits != 16 && bits != 24 && bits != 32) || (floating && bits != 32))
-                return {};
-        } else if (id == "data" && channels > 0) {
-            const int frameBytes = channels * bits / 8;
-            const qsizetype end = std::min(bytes.size(), body + size);
-            const qsizetype frames = (end - body) / frameBytes;
-            if (frames <= 0)
-                return {};
-            // Mono, by averaging the channels; then at the stream's rate.
-            std::vector<double> mono(static_cast<std::size_t>(frames));
-            for (qsizetype k = 0; k < frames; ++k) {
-                double sum = 0;
-                for (int c = 0; c < channels; ++c)
-                    sum += sampleAt(bytes.constData() + body + k * frameBytes + c * bits / 8, bits, floating);
-                mono[std::size_t(k)] = sum / channels;
-            }
-            const std::size_t outFrames = std::size_t(double(frames) * EffectsOutput::kRate / rate);
-            auto out = std::make_shared<std::vector<qint16>>(outFrames);
-            for (std::size_t i = 0; i < outFrames; ++i) {
-                const double x = double(i) * rate / EffectsOutput::kRate;
-                const std::size_t k = std::size_t(x);
-                const double a = mono[std::min(k, mono.size() - 1)];
-                const double b = mono[std::min(k + 1, mono.size() - 1)];
-                const double v = a + (b - a) * (x - double(k));
-                (*out)[i] = qint16(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
-            }
-            return out;
-        }
-        at = body + size + (size & 1);
-    }
-    return {};
-}
 
 qint64 playingMilliseconds(const EffectsOutput::Samples &samples)
 {

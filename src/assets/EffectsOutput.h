@@ -54,9 +54,24 @@ public:
     // A mixer that no output reads yet; instance() gives the application's a thread and an output.
     explicit EffectsOutput(QObject *parent = nullptr);
 
+    // What a voice is. Speech is never lowered; while any speech plays, the effects are lowered
+    // by kDuckDecibels, gliding down and back up over kDuckRampFrames, so a word is clear over a
+    // jingle without waiting for it.
+    enum class Kind { Effect, Speech };
+    static constexpr double kDuckDecibels = -11.0;
+    static constexpr int kDuckRampFrames = kRate * 30 / 1000;
+
+    // Told once for each play that started, when it is over: the output has played its last
+    // sample, or it was stopped and has faded, or it was started again from its beginning, or
+    // it was dropped (the output lost, the stream closed). Called on whichever thread reads the
+    // stream (or on the caller's, for a restart), never under the mixer's lock: it hands the
+    // news over to its own thread and returns.
+    using Heard = std::function<void()>;
+
     // Starts samples; the same samples still playing start again from their beginning. False
-    // when nothing starts: no samples, or the stream has faded out for good. Any thread.
-    bool play(const Samples &samples);
+    // when nothing starts (heard is then never called): no samples, or the stream has faded out
+    // for good. Any thread.
+    bool play(const Samples &samples, Kind kind = Kind::Effect, Heard heard = {});
     // Fades samples that are playing out within kFadeFrames (a text cut off by the next);
     // nothing when they are not playing. Any thread.
     void stop(const Samples &samples);
@@ -85,9 +100,12 @@ private:
         Samples samples;
         std::size_t position = 0;
         int fadeLeft = -1;  // frames of fading left while it is being stopped; -1 while it plays on
+        Kind kind = Kind::Effect;
+        Heard heard;
     };
-    // Adds the playing voices into mix, and drops those that have ended.
-    void mixVoices(std::vector<double> &mix);
+    // Adds the playing voices into mix, and drops those that have ended; what they were told
+    // with goes into ended.
+    void mixVoices(std::vector<double> &mix, std::vector<Heard> &ended);
     // Keeps a mixed sample below kCeiling, kLookAheadFrames later.
     double limit(double sample);
 
@@ -110,11 +128,8 @@ private:
     } m_limiter;
     int m_fadeDone = 0;  // frames of the closing fade given so far
     std::vector<double> m_mix;  // the read being mixed
+    std::vector<Heard> m_ended;  // the voices that ended in the read being mixed
 };
-
-// Reads a WAV file of PCM or floating-point samples as the stream plays them; empty when the
-// file cannot be read.
-EffectsOutput::Samples readWaveSamples(const QString &path);
 
 // How long samples at the stream's rate play, in milliseconds, rounded up.
 qint64 playingMilliseconds(const EffectsOutput::Samples &samples);

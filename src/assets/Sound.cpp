@@ -1,5 +1,7 @@
 #include "assets/Sound.h"
 
+#include "assets/WaveFile.h"
+
 #include <QLoggingCategory>
 
 namespace assets {

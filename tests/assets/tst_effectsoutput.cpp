@@ -2,6 +2,7 @@
 // reads the sound files.
 
 #include "assets/EffectsOutput.h"
+#include "assets/WaveFile.h"
 #include "platform/QtPlatform.h"
 #include "support/TestFiles.h"
 
