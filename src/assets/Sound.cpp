@@ -32,13 +32,13 @@ Sound::Sound(QString name, QString filePath, qint64 milliseconds)
 {
 }
 
-bool Sound::play() const
+bool Sound::play(EffectsOutput::Heard heard) const
 {
     EffectsOutput *output = EffectsOutput::instance();
     if (!output || !m_samples)
         return false;
     qCDebug(lcSound) << "play" << m_name;
-    return output->play(m_samples);
+    return output->play(m_samples, EffectsOutput::Kind::Effect, std::move(heard));
 }
 
 } // namespace assets

@@ -31,8 +31,9 @@ public:
 
     // Starts playback through the game's one sound stream and returns at once; a sound still
     // playing starts again from its beginning. Plays nothing while the stream has no audio
-    // output open. True when it started.
-    bool play() const;
+    // output open. True when it started; heard is then told once when it is over (see
+    // EffectsOutput::play).
+    bool play(EffectsOutput::Heard heard = {}) const;
 
 private:
     QString m_name;
