@@ -1,13 +1,11 @@
 #include "assets/EffectsOutput.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QMediaDevices>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
@@ -18,6 +16,13 @@
 #include <cstdlib>
 #include <limits>
 #include <numeric>
+#include <type_traits>
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace assets {
 
@@ -25,93 +30,298 @@ namespace {
 
 // How fast the mix comes back up after a loud sum: by 1/e every 50 ms.
 const double kReleaseFactor = std::exp(-1.0 / (0.05 * EffectsOutput::kRate));
+// The gain of the effects while speech plays, and how much it moves each frame as it glides.
+const double kDucked = std::pow(10.0, EffectsOutput::kDuckDecibels / 20.0);
+const double kDuckStep = (1.0 - kDucked) / EffectsOutput::kDuckRampFrames;
 
-QAudioFormat streamFormat()
-{
-    QAudioFormat format;
-    format.setSampleRate(EffectsOutput::kRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    return format;
-}
-
-// Feeds the stream into the default audio output, and follows the default output when the
-// player switches outputs or a device comes or goes. Lives on the stream's thread: asking the
-// audio server for its outputs waits as long as the server takes to answer.
-//
-// The output is topped up every few milliseconds to the full length it holds. Qt's own pulling
-// hands over one 20 ms piece per 20 ms tick, only once a whole piece is free, so the output ran
-// down to a few milliseconds and ran dry at the first late tick.
-class DeviceOutput : public QObject {
+// The audio server's playback stream, through libpulse's simple interface, loaded when the
+// stream first opens (no library, no output). Qt 6.4's own audio output cannot come back once
+// the server has been gone for more than a few seconds: its connection to the server is tried
+// again once, three seconds after it was lost, and never after. This one is opened afresh each
+// time, and the length it holds ahead can be chosen.
+class ServerPort : public EffectsOutput::Port {
 public:
-    explicit DeviceOutput(EffectsOutput &mixer) : m_mixer(mixer)
+    ~ServerPort() override { close(); }
+
+    bool open(int frames) override
     {
-        auto *devices = new QMediaDevices(this);
-        connect(devices, &QMediaDevices::audioOutputsChanged, this, &DeviceOutput::follow);
-        m_feed.setTimerType(Qt::PreciseTimer);
-        m_feed.setInterval(kFeedMilliseconds);
-        connect(&m_feed, &QTimer::timeout, this, &DeviceOutput::feed);
-        follow();
+        const Api &pulse = api();
+        if (!pulse.loaded)
+            return false;
+        if (m_stream) {
+            int error = 0;
+            pulse.drain(m_stream, &error);
+            close();
+        }
+        const SampleSpec spec{kS16LittleEndian, quint32(EffectsOutput::kRate), 1};
+        BufferAttr attr;
+        attr.tlength = quint32(frames) * 2;
+        // Starts again as soon as a little is there after the output ran dry, not only once the
+        // whole length is.
+        attr.prebuf = quint32(EffectsOutput::kRate / 100) * 2;
+        int error = 0;
+        m_stream = pulse.create(nullptr, "Quillgrove", kPlayback, nullptr, "Game sounds", &spec, nullptr, &attr, &error);
+        return m_stream != nullptr;
     }
-    ~DeviceOutput() override { close(); }
+
+    void close() override
+    {
+        if (!m_stream)
+            return;
+        int error = 0;
+        api().flush(m_stream, &error);
+        api().release(m_stream);
+        m_stream = nullptr;
+    }
+
+    qint64 held() override
+    {
+        if (!m_stream)
+            return -1;
+        int error = 0;
+        const quint64 latency = api().latency(m_stream, &error);
+        if (latency == ~quint64(0))
+            return -1;
+        return qint64((latency * EffectsOutput::kRate + 999999) / 1000000);
+    }
+
+    bool write(const qint16 *frames, qint64 count) override
+    {
+        int error = 0;
+        return m_stream && api().write(m_stream, frames, std::size_t(count) * 2, &error) == 0;
+    }
 
 private:
-    static constexpr int kFeedMilliseconds = 4;
-
-    static bool running(QAudio::State state) { return state == QAudio::ActiveState || state == QAudio::IdleState; }
-
-    void follow()
+    // libpulse-simple's interface, as its header declares it.
+    struct Simple;
+    struct SampleSpec {
+        int format;
+        quint32 rate;
+        quint8 channels;
+    };
+    struct BufferAttr {
+        quint32 maxlength = ~quint32(0);
+        quint32 tlength = ~quint32(0);
+        quint32 prebuf = ~quint32(0);
+        quint32 minreq = ~quint32(0);
+        quint32 fragsize = ~quint32(0);
+    };
+    static constexpr int kS16LittleEndian = 3;
+    static constexpr int kPlayback = 1;
+    struct Api {
+        bool loaded = false;
+        Simple *(*create)(const char *, const char *, int, const char *, const char *, const SampleSpec *,
+                          const void *, const BufferAttr *, int *) = nullptr;
+        int (*write)(Simple *, const void *, std::size_t, int *) = nullptr;
+        int (*drain)(Simple *, int *) = nullptr;
+        int (*flush)(Simple *, int *) = nullptr;
+        quint64 (*latency)(Simple *, int *) = nullptr;
+        void (*release)(Simple *) = nullptr;
+    };
+    static const Api &api()
     {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (m_sink && device == m_device && m_sink->state() != QAudio::StoppedState)
+        static const Api loaded = [] {
+            Api a;
+            void *library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+            if (!library)
+                return a;
+            const auto find = [library](auto &function, const char *name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+                return function != nullptr;
+            };
+            a.loaded = find(a.create, "pa_simple_new") && find(a.write, "pa_simple_write") &&
+                       find(a.drain, "pa_simple_drain") && find(a.flush, "pa_simple_flush") &&
+                       find(a.latency, "pa_simple_get_latency") && find(a.release, "pa_simple_free");
+            return a;
+        }();
+        return loaded;
+    }
+
+    Simple *m_stream = nullptr;
+};
+
+// Asks for real-time scheduling of the calling thread, as audio programs do, so a busy machine
+// does not hold up the output: directly where the limits allow it, else through the desktop's
+// RealtimeKit. Without either it runs as before, silently.
+void askForRealTime()
+{
+    constexpr int kPriority = 5;
+    sched_param param{};
+    param.sched_priority = kPriority;
+    if (pthread_setschedparam(pthread_self(), SCHED_RR | SCHED_RESET_ON_FORK, &param) == 0)
+        return;
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
+        return;
+    const QString service = QStringLiteral("org.freedesktop.RealtimeKit1");
+    const QString path = QStringLiteral("/org/freedesktop/RealtimeKit1");
+    const auto property = [&](const char *name) -> QVariant {
+        QDBusMessage get = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << service << QString::fromLatin1(name);
+        const QDBusMessage reply = bus.call(get, QDBus::Block, 500);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        return reply.arguments().constFirst().value<QDBusVariant>().variant();
+    };
+    const QVariant maxPriority = property("MaxRealtimePriority");
+    const QVariant maxTime = property("RTTimeUSecMax");
+    if (!maxPriority.isValid() || !maxTime.isValid() || maxPriority.toInt() < 1)
+        return;
+    // RealtimeKit grants it only to a process that a runaway real-time thread cannot hang.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_RTTIME, &limit) != 0)
+        return;
+    const rlim_t most = rlim_t(maxTime.toLongLong());
+    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max > most) {
+        limit.rlim_cur = limit.rlim_max = most;
+        if (setrlimit(RLIMIT_RTTIME, &limit) != 0)
             return;
-        close();
-        m_device = device;
-        if (device.isNull())
-            return;
-        m_sink = new QAudioSink(device, streamFormat(), this);
-        m_sink->setBufferSize(EffectsOutput::kRate * 2 * EffectsOutput::kBufferMilliseconds / 1000);
-        connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-            m_mixer.setOutputOpen(running(state) && m_input);
+    }
+    QDBusMessage make = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("MakeThreadRealtime"));
+    make << quint64(gettid()) << quint32(std::min(kPriority, maxPriority.toInt()));
+    bus.call(make, QDBus::Block, 500);
+}
+
+// Feeds the stream into a port, normally the audio server's. Lives on the stream's thread.
+//
+// While sound plays, the port is topped up every few milliseconds to the length it should hold.
+// About a second after the last sound has been heard, the port is closed and no timer runs: the
+// thread sleeps until a play wakes it. When the port is lost, it is opened again after a pause
+// that grows to a few seconds, with no timer running in between. When the port has run dry
+// (the thread was held up longer than the port holds), it holds more from then on, up to
+// kLongestBufferMilliseconds; after a long while without running dry it comes back down.
+class DeviceOutput : public QObject {
+public:
+    DeviceOutput(EffectsOutput &mixer, const EffectsOutput::MakePort &makePort, const EffectsOutput::DeviceTiming &timing)
+        : m_mixer(mixer), m_port(makePort ? makePort() : EffectsOutput::serverPort()), m_timing(timing),
+          m_retryAfter(timing.firstRetryMilliseconds)
+    {
+        askForRealTime();
+        m_feed.setTimerType(Qt::PreciseTimer);
+        m_feed.setInterval(m_timing.feedMilliseconds);
+        connect(&m_feed, &QTimer::timeout, this, &DeviceOutput::feed);
+        m_retry.setSingleShot(true);
+        connect(&m_retry, &QTimer::timeout, this, &DeviceOutput::open);
+        m_mixer.setWake([this] {
+            if (m_resting.exchange(false))
+                QMetaObject::invokeMethod(this, &DeviceOutput::open, Qt::QueuedConnection);
         });
-        m_input = m_sink->start();
-        m_mixer.setOutputOpen(running(m_sink->state()) && m_input);
-        if (m_input) {
-            feed();
-            m_feed.start();
+        open();
+    }
+    ~DeviceOutput() override
+    {
+        m_mixer.setWake({});
+        if (m_port)
+            m_port->close();
+        m_mixer.setOutputOpen(false);
+    }
+
+private:
+    static constexpr qint64 frames(int milliseconds) { return qint64(EffectsOutput::kRate) * milliseconds / 1000; }
+
+    // Opens the port (after a rest, or to try again after it was lost) and plays.
+    void open()
+    {
+        m_retry.stop();
+        m_resting.store(false);
+        if (!m_port)
+            return;
+        // Back down, one step at a time, when it has not run dry for a long while.
+        if (m_target > frames(EffectsOutput::kBufferMilliseconds) && m_lastDry.isValid() &&
+            m_lastDry.elapsed() >= m_timing.shrinkAfterMilliseconds) {
+            m_target = std::max(frames(EffectsOutput::kBufferMilliseconds), m_target / 2);
+            m_lastDry.restart();
         }
+        if (!m_port->open(int(m_target))) {
+            lose();
+            return;
+        }
+        m_retryAfter = m_timing.firstRetryMilliseconds;
+        m_mixer.setOutputOpen(true);
+        m_wrote = false;
+        m_quietSince.invalidate();
+        m_feed.start();
+        feed();
+    }
+
+    // The port is gone: what plays is dropped, and the port is looked for again later.
+    void lose()
+    {
+        m_feed.stop();
+        m_port->close();
+        m_mixer.outputLost();
+        m_retry.start(m_retryAfter);
+        m_retryAfter = std::min(m_retryAfter * 2, m_timing.longestRetryMilliseconds);
     }
 
     void feed()
     {
-        if (!m_sink || !m_input)
+        qint64 held = m_port->held();
+        if (held < 0) {
+            lose();
             return;
-        const qint64 free = m_sink->bytesFree() & ~qint64(1);
-        if (free <= 0)
-            return;
-        m_piece.resize(free);
-        m_mixer.read(m_piece.data(), free);
-        m_input->write(m_piece.constData(), free);
+        }
+        // Dry: nothing left, or held up for longer than what was left lasts.
+        if (m_wrote && (held == 0 || frames(int(m_sinceFeed.elapsed())) > m_heldAtFeed + frames(5))) {
+            m_lastDry.restart();
+            if (m_target < frames(EffectsOutput::kLongestBufferMilliseconds)) {
+                m_target = std::min(frames(EffectsOutput::kLongestBufferMilliseconds), m_target * 2);
+                if (!m_port->open(int(m_target))) {
+                    lose();
+                    return;
+                }
+                held = 0;
+            }
+        }
+        m_mixer.outputHolds(held);
+        if (const qint64 wanted = m_target - held; wanted > 0) {
+            m_piece.resize(std::size_t(wanted));
+            m_mixer.read(reinterpret_cast<char *>(m_piece.data()), wanted * 2);
+            if (!m_port->write(m_piece.data(), wanted)) {
+                lose();
+                return;
+            }
+            held += wanted;
+            m_wrote = true;
+        }
+        m_heldAtFeed = held;
+        m_sinceFeed.start();
+
+        if (!m_mixer.quiet()) {
+            m_quietSince.invalidate();
+        } else if (!m_quietSince.isValid()) {
+            m_quietSince.start();
+        } else if (m_quietSince.elapsed() >= m_timing.restAfterMilliseconds) {
+            rest();
+        }
     }
 
-    void close()
+    // Closes the port and stops every timer, until a play wakes the output.
+    void rest()
     {
         m_feed.stop();
-        m_mixer.setOutputOpen(false);
-        m_input = nullptr;
-        if (!m_sink)
-            return;
-        m_sink->disconnect(this);
-        m_sink->stop();
-        delete m_sink.data();
+        m_port->close();
+        m_resting.store(true);
+        // A play that came in between did not know it had to wake the output.
+        if (!m_mixer.quiet() && m_resting.exchange(false))
+            open();
     }
 
     EffectsOutput &m_mixer;
-    QAudioDevice m_device;
-    QPointer<QAudioSink> m_sink;
-    QIODevice *m_input = nullptr;  // the sink's, while it runs
+    std::unique_ptr<EffectsOutput::Port> m_port;
+    const EffectsOutput::DeviceTiming m_timing;
     QTimer m_feed;
-    QByteArray m_piece;
+    QTimer m_retry;
+    int m_retryAfter;
+    std::atomic<bool> m_resting{false};
+    qint64 m_target = frames(EffectsOutput::kBufferMilliseconds);
+    bool m_wrote = false;  // since the port was opened
+    qint64 m_heldAtFeed = 0;
+    QElapsedTimer m_sinceFeed;
+    QElapsedTimer m_quietSince;
+    QElapsedTimer m_lastDry;
+    std::vector<qint16> m_piece;
 };
 
 // The application's stream: the mixer, the thread it is pulled on, and what pulls it.
@@ -159,12 +369,13 @@ public:
         if (m_state->closed.exchange(true))
             return;
         EffectsOutput &mixer = m_state->mixer;
+        const bool sounding = !mixer.quiet();  // else the output may be resting: nothing to play out
         mixer.fadeOut();
         const qint64 flushed = EffectsOutput::kFadeFrames + EffectsOutput::kLookAheadFrames +
-                               EffectsOutput::kRate * (EffectsOutput::kBufferMilliseconds + 20) / 1000;
+                               EffectsOutput::kRate * (EffectsOutput::kLongestBufferMilliseconds + 20) / 1000;
         QElapsedTimer waited;
         waited.start();
-        while (mixer.outputOpen() && mixer.silentFramesSinceFade() < flushed && waited.elapsed() < 400)
+        while (sounding && mixer.outputOpen() && mixer.silentFramesSinceFade() < flushed && waited.elapsed() < 400)
             QThread::msleep(2);
         const std::shared_ptr<State> state = m_state;
         // The process ends before the multimedia library unloads: unloading, it waits for an
@@ -260,10 +471,14 @@ EffectsOutput *EffectsOutput::instance()
     return &stream->mixer();
 }
 
-EffectsOutput::Output EffectsOutput::deviceOutput()
+EffectsOutput::Output EffectsOutput::deviceOutput() { return deviceOutput({}, DeviceTiming()); }
+
+EffectsOutput::Output EffectsOutput::deviceOutput(MakePort port, DeviceTiming timing)
 {
-    return [](EffectsOutput &mixer) -> QObject * { return new DeviceOutput(mixer); };
+    return [port = std::move(port), timing](EffectsOutput &mixer) -> QObject * { return new DeviceOutput(mixer, port, timing); };
 }
+
+std::unique_ptr<EffectsOutput::Port> EffectsOutput::serverPort() { return std::make_unique<ServerPort>(); }
 
 void EffectsOutput::openWith(Output output)
 {
@@ -273,7 +488,7 @@ void EffectsOutput::openWith(Output output)
 
 bool EffectsOutput::play(const Samples &samples, Kind kind, Heard heard)
 {
-    if (!samples || samples->empty() || m_refusing.load())
+    if (!samples || samples->empty() || m_refusing.load() || m_lost.load())
         return false;
     Heard restarted;
     {
@@ -285,6 +500,8 @@ bool EffectsOutput::play(const Samples &samples, Kind kind, Heard heard)
         } else {
             m_voices.push_back({samples, 0, -1, kind, std::move(heard)});
         }
+        if (m_wake)
+            m_wake();
     }
     if (restarted)
         restarted();
@@ -308,36 +525,108 @@ bool EffectsOutput::isPlaying(const Samples &samples) const
 
 void EffectsOutput::fadeOut() { m_refusing.store(true); }
 
+void EffectsOutput::setOutputOpen(bool open)
+{
+    m_lost.store(false);
+    m_outputOpen.store(open);
+    if (!open) {
+        m_outputSaysHeld.store(false);
+        dropAll();
+    }
+}
+
+void EffectsOutput::outputLost()
+{
+    m_lost.store(true);
+    m_outputOpen.store(false);
+    m_outputSaysHeld.store(false);
+    dropAll();
+}
+
+void EffectsOutput::outputHolds(qint64 frames)
+{
+    m_outputSaysHeld.store(true);
+    std::vector<Heard> due;
+    takeDue(m_read - std::max<qint64>(0, frames), due);
+    for (Heard &heard : due)
+        heard();
+}
+
+bool EffectsOutput::quiet() const
+{
+    std::lock_guard<std::mutex> locked(m_lock);
+    return m_voices.empty() && m_pending.empty();
+}
+
+void EffectsOutput::setWake(std::function<void()> wake)
+{
+    std::lock_guard<std::mutex> locked(m_lock);
+    m_wake = std::move(wake);
+}
+
+void EffectsOutput::takeDue(qint64 frame, std::vector<Heard> &due)
+{
+    std::lock_guard<std::mutex> locked(m_lock);
+    const auto later = std::stable_partition(m_pending.begin(), m_pending.end(),
+                                             [frame](const auto &p) { return frame >= 0 && p.first > frame; });
+    for (auto p = later; p != m_pending.end(); ++p)
+        due.push_back(std::move(p->second));
+    m_pending.erase(later, m_pending.end());
+}
+
+void EffectsOutput::dropAll()
+{
+    std::vector<Heard> dropped;
+    {
+        std::lock_guard<std::mutex> locked(m_lock);
+        for (Voice &voice : m_voices)
+            if (voice.heard)
+                dropped.push_back(std::move(voice.heard));
+        m_voices.clear();
+    }
+    takeDue(-1, dropped);
+    for (Heard &heard : dropped)
+        heard();
+}
+
 qint64 EffectsOutput::bytesAvailable() const
 {
     // Always as much as the stream asks for: silence when nothing plays.
     return std::numeric_limits<qint32>::max() + QIODevice::bytesAvailable();
 }
 
-void EffectsOutput::mixVoices(std::vector<double> &mix, std::vector<Heard> &ended)
+void EffectsOutput::mixVoices(std::vector<double> &mix)
 {
+    m_effects.assign(mix.size(), 0.0);
+    std::size_t speaking = 0;  // frames of this read that speech plays in
     std::lock_guard<std::mutex> locked(m_lock);
     for (Voice &voice : m_voices) {
+        std::vector<double> &into = voice.kind == Kind::Speech ? mix : m_effects;
         const std::vector<qint16> &s = *voice.samples;
-        const std::size_t n = std::min(mix.size(), s.size() - voice.position);
+        std::size_t n = std::min(mix.size(), s.size() - voice.position);
         if (voice.fadeLeft < 0) {
             for (std::size_t i = 0; i < n; ++i)
-                mix[i] += s[voice.position + i];
+                into[i] += s[voice.position + i];
         } else {
-            const std::size_t faded = std::min<std::size_t>(n, std::size_t(voice.fadeLeft));
-            for (std::size_t i = 0; i < faded; ++i)
-                mix[i] += s[voice.position + i] * double(voice.fadeLeft - int(i)) / kFadeFrames;
-            voice.fadeLeft -= int(faded);
+            n = std::min<std::size_t>(n, std::size_t(voice.fadeLeft));
+            for (std::size_t i = 0; i < n; ++i)
+                into[i] += s[voice.position + i] * double(voice.fadeLeft - int(i)) / kFadeFrames;
+            voice.fadeLeft -= int(n);
         }
         voice.position += n;
+        if (voice.kind == Kind::Speech)
+            speaking = std::max(speaking, n);
+        if ((voice.position >= s.size() || voice.fadeLeft == 0) && voice.heard)
+            m_pending.emplace_back(m_read + qint64(n) + kDelayFrames, std::move(voice.heard));
     }
     const auto over = std::stable_partition(m_voices.begin(), m_voices.end(), [](const Voice &v) {
         return v.position < v.samples->size() && v.fadeLeft != 0;
     });
-    for (auto v = over; v != m_voices.end(); ++v)
-        if (v->heard)
-            ended.push_back(std::move(v->heard));
     m_voices.erase(over, m_voices.end());
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        m_duck = i < speaking ? std::max(kDucked, m_duck - kDuckStep) : std::min(1.0, m_duck + kDuckStep);
+        mix[i] += m_effects[i] * m_duck;
+    }
 }
 
 // A look-ahead limiter. Each sample needs a gain that brings it down to the ceiling (1 when it is
@@ -378,7 +667,7 @@ qint64 EffectsOutput::readData(char *data, qint64 maxSize)
     m_mix.assign(std::size_t(frames), 0.0);
     m_ended.clear();
     if (!m_refusing.load() || m_fadeDone < kFadeFrames)
-        mixVoices(m_mix, m_ended);
+        mixVoices(m_mix);
     for (qint64 i = 0; i < frames; ++i) {
         double out = limit(m_mix[std::size_t(i)]);
         if (m_refusing.load()) {
@@ -389,7 +678,7 @@ qint64 EffectsOutput::readData(char *data, qint64 maxSize)
                     std::lock_guard<std::mutex> locked(m_lock);
                     for (Voice &voice : m_voices)
                         if (voice.heard)
-                            m_ended.push_back(std::move(voice.heard));
+                            m_pending.emplace_back(m_read + i + 1, std::move(voice.heard));
                     m_voices.clear();
                 }
             } else {
@@ -399,6 +688,10 @@ qint64 EffectsOutput::readData(char *data, qint64 maxSize)
         }
         qToLittleEndian(qint16(std::clamp<long>(std::lround(out), -32767, 32767)), data + 2 * i);
     }
+    m_read += frames;
+    // A reader that never says what it still holds hears what it reads at once.
+    if (!m_outputSaysHeld.load())
+        takeDue(m_read, m_ended);
     for (Heard &heard : m_ended)
         heard();
     m_ended.clear();
