@@ -1,11 +1,13 @@
 #include "assets/EffectsOutput.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
@@ -27,6 +29,10 @@
 namespace assets {
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="quillgrove.sound.debug=true"): when the output rests,
+// wakes, is lost and comes back, and when it holds more after running dry.
+Q_LOGGING_CATEGORY(lcStream, "quillgrove.sound", QtWarningMsg)
 
 // How fast the mix comes back up after a loud sum: by 1/e every 50 ms.
 const double kReleaseFactor = std::exp(-1.0 / (0.05 * EffectsOutput::kRate));
@@ -204,8 +210,10 @@ public:
         m_retry.setSingleShot(true);
         connect(&m_retry, &QTimer::timeout, this, &DeviceOutput::open);
         m_mixer.setWake([this] {
-            if (m_resting.exchange(false))
+            if (m_resting.exchange(false)) {
+                m_wokenAt.store(QDateTime::currentMSecsSinceEpoch());
                 QMetaObject::invokeMethod(this, &DeviceOutput::open, Qt::QueuedConnection);
+            }
         });
         open();
     }
@@ -232,17 +240,23 @@ private:
             m_lastDry.elapsed() >= m_timing.shrinkAfterMilliseconds) {
             m_target = std::max(frames(EffectsOutput::kBufferMilliseconds), m_target / 2);
             m_lastDry.restart();
+            qCDebug(lcStream) << "output holds" << m_target * 1000 / EffectsOutput::kRate << "ms";
         }
         if (!m_port->open(int(m_target))) {
             lose();
             return;
         }
+        if (m_lost)
+            qCDebug(lcStream) << "output back";
+        m_lost = false;
         m_retryAfter = m_timing.firstRetryMilliseconds;
         m_mixer.setOutputOpen(true);
         m_wrote = false;
         m_quietSince.invalidate();
         m_feed.start();
         feed();
+        if (const qint64 woken = m_wokenAt.exchange(0))
+            qCDebug(lcStream) << "output awake, the sound written" << QDateTime::currentMSecsSinceEpoch() - woken << "ms after it was played";
     }
 
     // The port is gone: what plays is dropped, and the port is looked for again later.
@@ -251,6 +265,9 @@ private:
         m_feed.stop();
         m_port->close();
         m_mixer.outputLost();
+        if (!m_lost)
+            qCDebug(lcStream) << "output lost";
+        m_lost = true;
         m_retry.start(m_retryAfter);
         m_retryAfter = std::min(m_retryAfter * 2, m_timing.longestRetryMilliseconds);
     }
@@ -267,6 +284,7 @@ private:
             m_lastDry.restart();
             if (m_target < frames(EffectsOutput::kLongestBufferMilliseconds)) {
                 m_target = std::min(frames(EffectsOutput::kLongestBufferMilliseconds), m_target * 2);
+                qCDebug(lcStream) << "output ran dry: it holds" << m_target * 1000 / EffectsOutput::kRate << "ms from now on";
                 if (!m_port->open(int(m_target))) {
                     lose();
                     return;
@@ -302,6 +320,7 @@ private:
     {
         m_feed.stop();
         m_port->close();
+        qCDebug(lcStream) << "output resting";
         m_resting.store(true);
         // A play that came in between did not know it had to wake the output.
         if (!m_mixer.quiet() && m_resting.exchange(false))
@@ -315,6 +334,8 @@ private:
     QTimer m_retry;
     int m_retryAfter;
     std::atomic<bool> m_resting{false};
+    std::atomic<qint64> m_wokenAt{0};  // when a play woke the output
+    bool m_lost = false;
     qint64 m_target = frames(EffectsOutput::kBufferMilliseconds);
     bool m_wrote = false;  // since the port was opened
     qint64 m_heldAtFeed = 0;

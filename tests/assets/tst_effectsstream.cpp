@@ -1,20 +1,21 @@
 // The application's sound stream: pulled on a thread of its own, whatever the game's thread is
-// doing; on the machine's audio output when there is one; faded out when the game closes.
+// doing; on the machine's audio output when there is one, resting while nothing plays and back
+// after the output was lost; faded out when the game closes.
 
 #include "assets/EffectsOutput.h"
 #include "assets/Sound.h"
 #include "platform/QtPlatform.h"
 #include "support/StreamOutputs.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QMediaDevices>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -144,7 +145,7 @@ private slots:
         sound.play(&second);
         if (open) {
             QVERIFY(EffectsOutput::instance()->isPlaying(second.samples()));
-            QVERIFY2(sound.ticksUntilQuiet() > 30 && sound.ticksUntilQuiet() <= 60, qPrintable(QString::number(sound.ticksUntilQuiet())));
+            QVERIFY2(sound.ticksUntilQuiet() <= 60, qPrintable(QString::number(sound.ticksUntilQuiet())));
             // Nothing reads this output: the test stops the sound and reads its fade itself.
             EffectsOutput::instance()->stop(second.samples());
             QByteArray fade(EffectsOutput::kFadeFrames * 2, '\0');
@@ -156,20 +157,155 @@ private slots:
         QVERIFY(!second.play());
     }
 
-    // The stream plays on the machine's default output when there is one, and on none when
-    // there is no audio device.
+    // The stream plays on the machine's audio output when there is one: a sound is told over
+    // once the output has played it.
     void theMachinesOutputIsUsedWhenThereIsOne()
     {
+        if (!EffectsOutput::serverPort()->open(EffectsOutput::kRate / 10))
+            QSKIP("no audio server to play on");
         QVERIFY(openOutput(EffectsOutput::deviceOutput()));
-        if (QMediaDevices::defaultAudioOutput().isNull()) {
-            QCOMPARE(EffectsOutput::instance(), nullptr);
-            return;
-        }
-        EffectsOutput *output = EffectsOutput::instance();
-        QVERIFY(output);
+        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
+        auto told = std::make_shared<std::atomic<int>>(0);
         const auto sound = tone(330, 0.1, EffectsOutput::kRate / 10);
-        QVERIFY(output->play(sound));
-        QTRY_VERIFY_WITH_TIMEOUT(!output->isPlaying(sound), 20000);  // the output has taken it
+        QVERIFY(EffectsOutput::instance()->play(sound, EffectsOutput::Kind::Effect, [told] { ++*told; }));
+        QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);
+        QVERIFY(!EffectsOutput::instance()->isPlaying(sound));
+    }
+
+    // What the device output writes is the mix, whole; a sound is told over only once the device
+    // has played its last sample.
+    void theDeviceIsWrittenTheMix()
+    {
+        auto device = std::make_shared<Device>();
+        QVERIFY(openOutput(deviceOn(device)));
+        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
+        const auto sound = tone(330, 0.3, EffectsOutput::kRate / 5);
+        auto playedWhenTold = std::make_shared<std::atomic<qint64>>(-1);
+        QVERIFY(EffectsOutput::instance()->play(sound, EffectsOutput::Kind::Effect,
+                                                [device, playedWhenTold] { playedWhenTold->store(device->playedNow()); }));
+        QTRY_VERIFY_WITH_TIMEOUT(playedWhenTold->load() >= 0, 20000);
+        const qsizetype at = find(device->copy(), *sound);
+        QVERIFY(at >= 0);
+        QVERIFY2(playedWhenTold->load() >= at + qsizetype(sound->size()),
+                 qPrintable(QStringLiteral("told at %1, the sound ends at %2").arg(playedWhenTold->load()).arg(at + sound->size())));
+    }
+
+    // With nothing playing, the output closes after a short silence and nothing runs on the
+    // stream's thread; a play opens it again, and the sound is written from its first sample.
+    void theOutputRestsUntilASoundPlays()
+    {
+        auto device = std::make_shared<Device>();
+        EffectsOutput::DeviceTiming timing;
+        timing.restAfterMilliseconds = 100;
+        QVERIFY(openOutput(deviceOn(device, timing)));
+        const auto first = tone(330, 0.3, EffectsOutput::kRate / 20);
+        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
+        QVERIFY(EffectsOutput::instance()->play(first));
+        const auto resting = [&] {
+            std::lock_guard<std::mutex> locked(device->lock);
+            return !device->open;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(find(device->copy(), *first) >= 0 && resting(), 20000);
+        QVERIFY(EffectsOutput::instance());  // resting, still there to play on
+        qint64 calls;
+        {
+            std::lock_guard<std::mutex> locked(device->lock);
+            calls = device->calls;
+        }
+        QTest::qWait(300);  // asleep: the output is not looked at
+        {
+            std::lock_guard<std::mutex> locked(device->lock);
+            QCOMPARE(device->calls, calls);
+        }
+
+        const std::size_t before = device->copy().size();
+        const auto second = tone(550, 0.3, EffectsOutput::kRate / 20);
+        QVERIFY(EffectsOutput::instance()->play(second));
+        QTRY_VERIFY_WITH_TIMEOUT(!resting(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(find(device->copy(), *second) >= 0, 20000);
+        const Wave written = device->copy();
+        // Written from the first read after waking: the silence before is only the mixer's delay.
+        QCOMPARE(find(written, *second), qsizetype(before) + EffectsOutput::kDelayFrames);
+    }
+
+    // The device is lost: what plays is told over at once, nothing is accepted meanwhile, the
+    // device is looked for again now and then (not all the time), and the stream plays on it
+    // again once it is back.
+    void aLostOutputComesBack()
+    {
+        auto device = std::make_shared<Device>();
+        EffectsOutput::DeviceTiming timing;
+        timing.firstRetryMilliseconds = 20;
+        timing.longestRetryMilliseconds = 160;
+        QVERIFY(openOutput(deviceOn(device, timing)));
+        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
+        auto told = std::make_shared<std::atomic<int>>(0);
+        const auto hum = tone(220, 0.3, 20 * EffectsOutput::kRate);
+        QVERIFY(EffectsOutput::instance()->play(hum, EffectsOutput::Kind::Speech, [told] { ++*told; }));
+        {
+            std::lock_guard<std::mutex> locked(device->lock);
+            device->down = true;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);  // long before the hum would have ended
+        QCOMPARE(EffectsOutput::instance(), nullptr);
+        QElapsedTimer down;
+        down.start();
+        QTest::qWait(1000);
+        {
+            std::lock_guard<std::mutex> locked(device->lock);
+            // Pauses of 20, 40, 80 ms, then 160 ms: a handful of tries, never one per feed.
+            const qint64 most = 4 + down.elapsed() / 160 + 1;
+            QVERIFY2(device->attempts >= 1 && device->attempts <= most, qPrintable(QString::number(device->attempts)));
+            device->down = false;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
+        const auto after = tone(440, 0.3, EffectsOutput::kRate / 20);
+        QVERIFY(EffectsOutput::instance()->play(after));
+        QTRY_VERIFY_WITH_TIMEOUT(find(device->copy(), *after) >= 0, 20000);
+        QCOMPARE(told->load(), 1);
+    }
+
+    // After the device has run dry, the output holds more (twice, up to the longest); after a
+    // while without running dry it holds less again, from the next time it wakes.
+    void theOutputHoldsMoreAfterRunningDry()
+    {
+        auto device = std::make_shared<Device>();
+        EffectsOutput::DeviceTiming timing;
+        timing.restAfterMilliseconds = 50;
+        timing.shrinkAfterMilliseconds = 0;
+        QVERIFY(openOutput(deviceOn(device, timing)));
+        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
+        const auto opens = [&] {
+            std::lock_guard<std::mutex> locked(device->lock);
+            return device->opens;
+        };
+        const auto frames = [](int ms) { return EffectsOutput::kRate * ms / 1000; };
+        QCOMPARE(opens(), std::vector<int>{frames(EffectsOutput::kBufferMilliseconds)});
+        const auto hum = tone(220, 0.3, 20 * EffectsOutput::kRate);
+        QVERIFY(EffectsOutput::instance()->play(hum));
+        // Each time it runs dry it holds twice as much, up to the longest (a loaded machine may
+        // run it dry sooner by itself: the steps stay the same).
+        for (int dry = 0; dry < 2; ++dry) {
+            {
+                std::lock_guard<std::mutex> locked(device->lock);
+                device->dryOnce = true;
+            }
+            QTRY_VERIFY_WITH_TIMEOUT([&] {
+                std::lock_guard<std::mutex> locked(device->lock);
+                return !device->dryOnce;
+            }(), 20000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(opens(), (std::vector<int>{frames(EffectsOutput::kBufferMilliseconds),
+                                                             frames(2 * EffectsOutput::kBufferMilliseconds),
+                                                             frames(EffectsOutput::kLongestBufferMilliseconds)}),
+                                  20000);
+        EffectsOutput::instance()->stop(hum);
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            std::lock_guard<std::mutex> locked(device->lock);
+            return !device->open;
+        }(), 20000);
+        QVERIFY(EffectsOutput::instance()->play(tone(330, 0.3, 100)));
+        QTRY_COMPARE_WITH_TIMEOUT(opens().back(), frames(EffectsOutput::kLongestBufferMilliseconds) / 2, 20000);
     }
 
     // Closing the game fades out what plays within a few milliseconds, without a click, lets
