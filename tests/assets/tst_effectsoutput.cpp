@@ -255,19 +255,22 @@ private slots:
     }
 
     // A sound stopped while it plays (a text cut off) fades out within a few milliseconds
-    // instead of stopping dead with a click.
+    // instead of stopping dead with a click. It is stopped at the top of a wave, where a cut
+    // would jump the furthest.
     void aStoppedSoundFadesOut()
     {
         EffectsOutput output;
         Listener listener(output);
-        const auto hum = tone(441, 0.5, EffectsOutput::kRate);
+        const auto hum = tone(441, 0.5, EffectsOutput::kRate);  // 100 frames a wave
+        constexpr int kStopAt = 1025;
+        QVERIFY(std::abs((*hum)[kStopAt]) > 16000);
         output.play(hum);
-        listener.pull(1000);
+        listener.pull(kStopAt);
         output.stop(hum);
         QVERIFY(!output.isPlaying(hum));
         listener.pull(EffectsOutput::kFadeFrames + EffectsOutput::kDelayFrames + 500);
         const Wave heard = listener.heard();
-        QCOMPARE(Wave(heard.begin() + 1000 + EffectsOutput::kFadeFrames, heard.end()), Wave(500, 0));
+        QCOMPARE(Wave(heard.begin() + kStopAt + EffectsOutput::kFadeFrames, heard.end()), Wave(500, 0));
         QVERIFY2(largestStep(heard) <= largestStep(*hum) + 16384 / EffectsOutput::kFadeFrames,
                  qPrintable(QString::number(largestStep(heard))));
         QVERIFY(output.play(hum));  // it may start again
@@ -294,6 +297,102 @@ private slots:
         QVERIFY2(largestStep(all) <= largestStep(*hum) + 16384 / EffectsOutput::kFadeFrames,
                  qPrintable(QString::number(largestStep(all))));
         QVERIFY(!output.isPlaying(hum));
+    }
+
+    // While a text is spoken the effects are lowered, gliding down and back up without a click,
+    // so the words are clear over a jingle without waiting for it; the speech itself never is.
+    void effectsAreLoweredWhileSpeechPlays()
+    {
+        EffectsOutput output;
+        Listener listener(output);
+        const auto jingle = tone(441, 0.5, EffectsOutput::kRate);
+        const auto quiet = std::make_shared<const Wave>(std::size_t(EffectsOutput::kRate / 4), 0);  // a text without sound
+        const auto spoken = tone(300, 0.5, EffectsOutput::kRate / 4);
+        output.play(jingle);
+        listener.pull(4410);
+        output.play(quiet, EffectsOutput::Kind::Speech);
+        listener.pull(EffectsOutput::kRate / 4);
+        listener.pull(4410 + EffectsOutput::kDelayFrames);
+        const Wave heard = listener.heard();
+        const auto peakOf = [&](int from, int to) { return peak(Wave(heard.begin() + from, heard.begin() + to)); };
+        const int full = peakOf(0, 4410);
+        QVERIFY(full > 16000);
+        const int whileSpoken = peakOf(4410 + EffectsOutput::kDuckRampFrames, 4410 + EffectsOutput::kRate / 4);
+        QVERIFY2(20 * std::log10(double(whileSpoken) / full) <= -10.0, qPrintable(QString::number(whileSpoken)));
+        const int after = 4410 + EffectsOutput::kRate / 4 + EffectsOutput::kDuckRampFrames;
+        QCOMPARE(peakOf(after, after + 2000), full);  // back up
+        QVERIFY2(largestStep(heard) <= largestStep(*jingle), qPrintable(QString::number(largestStep(heard))));
+
+        // Speech over an effect is heard as it is.
+        EffectsOutput second;
+        Listener words(second);
+        second.play(std::make_shared<const Wave>(std::size_t(EffectsOutput::kRate), 0));  // an effect without sound
+        second.play(spoken, EffectsOutput::Kind::Speech);
+        words.pull(int(spoken->size()) + EffectsOutput::kDelayFrames);
+        QCOMPARE(words.heard(), *spoken);
+    }
+
+    // Every play that started is told over exactly once, and never before its last sample has
+    // been heard: played to its end (by a reader that plays what it reads at once, or by an
+    // output that holds some of it), stopped and faded, started again, or dropped with the
+    // output or the stream.
+    void aPlayIsToldOverOnce_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("notYet");  // frames read after which it has not been heard yet (-1: none)
+        QTest::addColumn<int>("then");  // frames read after which it has
+        const int length = 1000;
+        const int delay = EffectsOutput::kDelayFrames;
+        QTest::newRow("played to its end") << "end" << length + delay - 1 << length + delay;
+        QTest::newRow("played to its end by an output holding 500 frames") << "held" << length + delay + 499 << length + delay + 500;
+        QTest::newRow("stopped") << "stop" << 100 + EffectsOutput::kFadeFrames + delay - 1 << 100 + EffectsOutput::kFadeFrames + delay;
+        QTest::newRow("started again") << "again" << -1 << 100;
+        QTest::newRow("the output lost") << "lost" << -1 << 100;
+        QTest::newRow("the output closed") << "closed" << -1 << 100;
+        QTest::newRow("the stream closing") << "fade" << 100 + EffectsOutput::kFadeFrames - 1 << 100 + EffectsOutput::kFadeFrames;
+    }
+    void aPlayIsToldOverOnce()
+    {
+        QFETCH(QString, end);
+        QFETCH(int, notYet);
+        QFETCH(int, then);
+        EffectsOutput output;
+        int told = 0;
+        const auto sound = tone(441, 0.3, 1000);
+        QVERIFY(output.play(sound, EffectsOutput::Kind::Effect, [&told] { ++told; }));
+        int read = 0;
+        const auto readTo = [&](int frames) {
+            // A piece at a time, as an output reads; one that holds some says how much after each.
+            while (read < frames) {
+                const int piece = std::min(64, frames - read);
+                pull(output, piece);
+                read += piece;
+                if (end == QLatin1String("held"))
+                    output.outputHolds(std::min(read, 500));
+            }
+        };
+        readTo(100);
+        if (end == QLatin1String("stop"))
+            output.stop(sound);
+        else if (end == QLatin1String("again"))
+            QVERIFY(output.play(sound, EffectsOutput::Kind::Effect, [] {}));
+        else if (end == QLatin1String("lost"))
+            output.outputLost();
+        else if (end == QLatin1String("closed"))
+            output.setOutputOpen(false);
+        else if (end == QLatin1String("fade"))
+            output.fadeOut();
+        if (notYet >= 0) {
+            readTo(notYet);
+            QCOMPARE(told, 0);
+        }
+        readTo(then);
+        QCOMPARE(told, 1);
+        readTo(then + 3000);
+        if (end == QLatin1String("held"))
+            output.outputHolds(0);
+        QCOMPARE(told, 1);
+        QCOMPARE(output.play(sound), end != QLatin1String("lost") && end != QLatin1String("fade"));
     }
 
     void readsSoundFilesAsTheStreamPlaysThem_data()
