@@ -274,7 +274,9 @@ private:
 
     void feed()
     {
-        qint64 held = m_port->held();
+        // Nothing is held before the first write (and the audio server may take a while to
+        // say so: not asked).
+        qint64 held = m_wrote ? m_port->held() : 0;
         if (held < 0) {
             lose();
             return;
@@ -290,10 +292,13 @@ private:
                     return;
                 }
                 held = 0;
+                m_wrote = false;
             }
         }
         m_mixer.outputHolds(held);
-        if (const qint64 wanted = m_target - held; wanted > 0) {
+        // Half at first: the audio server takes less than the whole length before it has started
+        // playing, and a write it cannot take waits.
+        if (const qint64 wanted = m_wrote ? m_target - held : m_target / 2; wanted > 0) {
             m_piece.resize(std::size_t(wanted));
             m_mixer.read(reinterpret_cast<char *>(m_piece.data()), wanted * 2);
             if (!m_port->write(m_piece.data(), wanted)) {
