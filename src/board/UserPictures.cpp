@@ -1,12 +1,13 @@
 // Pictures opened from the player's files: the entered word's picture, the photos and the
 // pictures of the custom word folder. They are untrusted: only regular files on ordinary file
-// systems are opened (a link to a /proc or /sys file is refused, never read), a picture is decoded only when its declared size is within bounds, very large pictures are kept
-// reduced, and names from custom word files never leave the custom folder.
+// systems are opened (a link to a /proc or /sys file is refused, never read), what a decode may
+// allocate is bounded whatever size the file declares, every picture is kept reduced to a bounded
+// size, and names from custom word files never leave the custom folder.
 //
 // However small its file, a picture can take seconds to decode (a progressive JPEG whose scans
 // repeat, a small file declaring a huge picture), so every picture is decoded on threads of the
-// loader's own, never on the user-interface thread. The work of one decode is bounded, and
-// leaving the game neither waits for a decode nor lets one go on.
+// loader's own, never on the user-interface thread. The work and the memory of one decode are
+// bounded, and leaving the game neither waits for a decode nor lets one go on.
 
 #include "board/AreaContents.h"
 #include "platform/OrdinaryFiles.h"
@@ -15,8 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QTransform>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cerrno>
 #include <ctime>
 #include <deque>
@@ -33,13 +38,17 @@ namespace board {
 
 namespace {
 
-constexpr int kMaxSide = 32767;            // the largest side a picture may declare
-constexpr qint64 kMaxPixels = 64'000'000;  // and the most pixels
-constexpr int kKeptSide = 1024;            // larger pictures are decoded reduced to at most this side
-constexpr std::size_t kKeptPictures = 4;   // the entered picture, a photo, two custom pictures
+constexpr int kMaxSide = 65535;    // the largest side a picture file can declare
+constexpr int kKeptSide = 1024;    // larger pictures are kept reduced to at most this side
+constexpr std::size_t kKeptPictures = 4;  // the entered picture, a photo, two custom pictures
 // The processor time one decode may take. A large photo decodes in a fraction of a second; a
 // picture that needs this long is made to be slow and counts as one that does not open.
 constexpr qint64 kDecodeBudgetNs = 15'000'000'000;
+// The memory one decode may take: the picture as decoded, the decoder's own buffers and the
+// reduction to the kept size. A picture that would take more does not open. With two decodes at
+// a time, decoding takes at most twice this.
+constexpr qint64 kDecodeMemoryMiB = 128;
+constexpr qint64 kDecodeMemory = kDecodeMemoryMiB * 1024 * 1024;
 constexpr int kDecodeThreads = 2;
 constexpr std::size_t kMostPending = 4;  // decodes asked for and not yet done; the oldest gives way
 
@@ -91,6 +100,17 @@ std::deque<KeptPicture> g_kept;  // most recently used first
 // Set when the game is leaving: every decode stops at its next piece and delivers nothing.
 std::atomic<bool> g_leaving{false};
 
+// Once the game is leaving, a decode thread waits here for the process to end and calls into
+// nothing more: the decoders report a stopped read through the application's logging, which is
+// being torn down.
+void stayOutOfTheWayIfLeaving()
+{
+    if (!g_leaving.load())
+        return;
+    for (;;)
+        ::pause();
+}
+
 qint64 threadCpuNs()
 {
     timespec now {};
@@ -111,7 +131,8 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        if (m_stop.load() || g_leaving.load())
+        stayOutOfTheWayIfLeaving();
+        if (m_stop.load())
             m_cutShort = true;
         else if (threadCpuNs() - m_started > kDecodeBudgetNs)
             m_cutShort = m_overBudget = true;
@@ -138,9 +159,182 @@ private:
 
 enum class Outcome { Decoded, Failed, Stopped };
 
+// The layout of a JPEG file, read from its markers up to its first scan: what its decode costs.
+struct JpegLayout {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    // Progressive files, and files whose first scan leaves out a component, are decoded through
+    // coefficient buffers for the whole picture at its full size, whatever size it is read at.
+    bool wholePictureBuffered = false;
+    qint64 coefficientBytes = 0;
+};
+
+// Reads the markers of the JPEG file open on fd, without moving its position. Nothing when it is
+// not a JPEG file the decoder takes (then it is left to fail in its own way).
+std::optional<JpegLayout> jpegLayout(int fd)
+{
+    const auto bytesAt = [fd](qint64 offset, unsigned char *out, int count) {
+        return ::pread(fd, out, std::size_t(count), off_t(offset)) == count;
+    };
+    unsigned char start[2];
+    if (!bytesAt(0, start, 2) || start[0] != 0xFF || start[1] != 0xD8)
+        return std::nullopt;
+    JpegLayout layout;
+    bool framed = false;
+    bool progressive = false;
+    qint64 at = 2;
+    for (int segments = 0; segments < 100'000; ++segments) {
+        unsigned char marker[4];
+        if (!bytesAt(at, marker, 2) || marker[0] != 0xFF)
+            return std::nullopt;
+        if (marker[1] == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const int code = marker[1];
+        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {  // markers without a body
+            at += 2;
+            continue;
+        }
+        if (code == 0xD9 || !bytesAt(at + 2, marker + 2, 2))
+            return std::nullopt;
+        const int length = (marker[2] << 8) | marker[3];
+        if (length < 2)
+            return std::nullopt;
+        std::vector<unsigned char> body(std::size_t(length - 2));
+        const bool sof = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+        if (sof || code == 0xDA) {
+            if (!bytesAt(at + 4, body.data(), int(body.size())))
+                return std::nullopt;
+        }
+        if (sof) {
+            if (framed || body.size() < 6)
+                return std::nullopt;
+            layout.height = (body[1] << 8) | body[2];
+            layout.width = (body[3] << 8) | body[4];
+            layout.components = body[5];
+            if (layout.components < 1 || body.size() < 6 + 3 * std::size_t(layout.components))
+                return std::nullopt;
+            progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+            int maxH = 1;
+            int maxV = 1;
+            for (int c = 0; c < layout.components; ++c) {
+                maxH = std::max(maxH, body[7 + 3 * c] >> 4);
+                maxV = std::max(maxV, body[7 + 3 * c] & 15);
+            }
+            for (int c = 0; c < layout.components; ++c) {
+                const qint64 h = std::max(1, body[7 + 3 * c] >> 4);
+                const qint64 v = std::max(1, body[7 + 3 * c] & 15);
+                const qint64 blocksWide = (qint64(layout.width) * h + maxH * 8 - 1) / (maxH * 8);
+                const qint64 blocksHigh = (qint64(layout.height) * v + maxV * 8 - 1) / (maxV * 8);
+                layout.coefficientBytes += ((blocksWide + h - 1) / h * h) * ((blocksHigh + v - 1) / v * v) * 128;
+            }
+            framed = true;
+        } else if (code == 0xDA) {
+            if (!framed || body.empty())
+                return std::nullopt;
+            layout.wholePictureBuffered = progressive || body[0] < layout.components;
+            return layout;
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// The size a picture is kept at: within kKeptSide a side, its proportions kept, at least a pixel.
+QSize keptSizeOf(QSize size)
+{
+    const qint64 longest = std::max(size.width(), size.height());
+    if (longest <= kKeptSide)
+        return size;
+    return QSize(int(std::max<qint64>(1, (qint64(size.width()) * kKeptSide + longest / 2) / longest)),
+                 int(std::max<qint64>(1, (qint64(size.height()) * kKeptSide + longest / 2) / longest)));
+}
+
+// The picture in the form the painters draw fastest, reduced to the kept size. A large picture of
+// one or two bytes a pixel is first thinned without filtering, so that it is never converted at
+// its full size.
+QImage keptForm(QImage image)
+{
+    const QSize kept = keptSizeOf(image.size());
+    if (image.depth() < 32 && kept != image.size()) {
+        const QSize thinned(std::min(image.width(), 2 * kept.width()), std::min(image.height(), 2 * kept.height()));
+        if (thinned != image.size())
+            image = image.scaled(thinned, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image.size() != kept)
+        image = image.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+// What Qt's JPEG reader allocates to read a picture at target: the decoder scales by M/8, the
+// smallest M whose picture is not smaller than target, and what it gives is then scaled to target
+// (a grey one converted to 32 bits first); beside the decoder's coefficient buffers for the whole
+// picture when it needs them.
+qint64 jpegCost(const JpegLayout &layout, QSize target)
+{
+    const double factor =
+        std::min(double(layout.width) / target.width(), double(layout.height) / target.height());
+    const qint64 eighths = std::clamp(qint64(std::ceil(8 / factor)), qint64(1), qint64(8));
+    const qint64 decoded = ((qint64(layout.width) * eighths + 7) / 8) * ((qint64(layout.height) * eighths + 7) / 8);
+    const bool grey = layout.components == 1;
+    qint64 bytes = (layout.wholePictureBuffered ? layout.coefficientBytes : 0) + decoded * (grey ? 1 : 4);
+    if (eighths != 8)
+        bytes += qint64(target.width()) * target.height() * 4 + (grey ? decoded * 4 : 0);
+    return bytes;
+}
+
+// The picture as the file's orientation tag stands it.
+QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
+{
+    if (transformation & QImageIOHandler::TransformationMirror || transformation & QImageIOHandler::TransformationFlip)
+        image = std::move(image).mirrored(bool(transformation & QImageIOHandler::TransformationMirror),
+                                          bool(transformation & QImageIOHandler::TransformationFlip));
+    if (transformation & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+// Reads a sequential JPEG too large to decode whole even at an eighth of its size: a band at a
+// time, each at an eighth, drawn reduced into a picture of the target size. Every band reads the
+// file from its start (the decoder cannot begin in the middle), so a band is as large as the
+// memory allows.
+QImage readInBands(PictureFile &file, const JpegLayout &layout, QSize target)
+{
+    const qint64 eighthWide = (qint64(layout.width) + 7) / 8;
+    const qint64 eighthHigh = (qint64(layout.height) + 7) / 8;
+    // A band at 32 bits a pixel (and one byte more when it is grey) takes half the budget.
+    const qint64 bandRows = std::max<qint64>(1, kDecodeMemory / 2 / (eighthWide * 5));
+    QImage reduced(target, QImage::Format_RGB32);
+    if (reduced.isNull())
+        return {};
+    reduced.fill(Qt::black);
+    QPainter painter(&reduced);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double rowHeight = double(target.height()) * 8 / double(layout.height);
+    for (qint64 row = 0; row < eighthHigh; row += bandRows) {
+        const qint64 rows = std::min(bandRows, eighthHigh - row);
+        if (!file.seek(0))
+            return {};
+        QImageReader band(&file, "jpeg");
+        band.setClipRect(QRect(0, int(row * 8), int(eighthWide * 8), int(rows * 8)));
+        band.setScaledSize(QSize(int(eighthWide), int(rows)));
+        QImage part = band.read();
+        if (part.isNull() || part.size() != QSize(int(eighthWide), int(rows)) || file.cutShort())
+            return {};
+        part.convertTo(QImage::Format_RGB32);
+        painter.drawImage(QRectF(0, double(row) * rowHeight, target.width(), double(rows) * rowHeight), part);
+    }
+    return reduced;
+}
+
 // Decodes the file the key names, on the calling thread. The file is opened without waiting (a
 // FIFO put in its place never blocks) and must still be the file of the key, on an ordinary file
-// system: nothing is read from it otherwise.
+// system: nothing is read from it otherwise. What the decode allocates is bounded, not what the
+// file declares: a JPEG is read reduced (by the decoder, or a band at a time), and the picture
+// actually read, whatever its header said, is reduced to the kept size at once.
 Outcome decode(const FileKey &key, const std::atomic<bool> &stop, UserPicture &result)
 {
     result = {};
@@ -153,6 +347,7 @@ Outcome decode(const FileKey &key, const std::atomic<bool> &stop, UserPicture &r
         ::close(fd);
         return Outcome::Failed;
     }
+    const std::optional<JpegLayout> jpeg = jpegLayout(fd);
     PictureFile file(stop);
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -167,35 +362,40 @@ Outcome decode(const FileKey &key, const std::atomic<bool> &stop, UserPicture &r
     };
     if (!declared.isValid() || declared.isEmpty())
         return ended();
-    if (declared.width() > kMaxSide || declared.height() > kMaxSide ||
-        qint64(declared.width()) * qint64(declared.height()) > kMaxPixels)
+    if (declared.width() > kMaxSide || declared.height() > kMaxSide)
         return Outcome::Failed;
-    QSize natural = declared;
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        natural.transpose();
-    if (std::max(declared.width(), declared.height()) > kKeptSide) {
-        // A JPEG decodes fastest at a half, a quarter or an eighth of its size, with no scaling
-        // afterwards: take the largest of those that fits, or fit the side exactly.
-        QSize reduced = declared.scaled(kKeptSide, kKeptSide, Qt::KeepAspectRatio);
-        for (const int step : {2, 4, 8}) {
-            const QSize part((declared.width() + step - 1) / step, (declared.height() + step - 1) / step);
-            if (std::max(part.width(), part.height()) <= kKeptSide) {
-                reduced = part;
-                break;
-            }
+    QImage image;
+    QSize natural;
+    if (jpeg && reader.format() == "jpeg" && QSize(jpeg->width, jpeg->height) == declared) {
+        const QSize target = keptSizeOf(declared);
+        if (jpegCost(*jpeg, target) <= kDecodeMemory) {
+            if (target != declared)
+                reader.setScaledSize(target);
+            image = reader.read();
+        } else if (!jpeg->wholePictureBuffered) {
+            image = oriented(readInBands(file, *jpeg, target), reader.transformation());
+        } else {
+            return Outcome::Failed;  // its coefficients alone are over the budget
         }
-        reader.setScaledSize(reduced);
+        natural = declared;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            natural.transpose();
+    } else {
+        // Other formats decode at their full size (the allocation limit holds whatever size the
+        // file declared); that is refused at once when the declared size is over the budget.
+        if (qint64(declared.width()) * declared.height() * 4 > kDecodeMemory)
+            return Outcome::Failed;
+        image = reader.read();
+        natural = image.size();
     }
-    QImage image = reader.read();
+    stayOutOfTheWayIfLeaving();
     if (file.cutShort())
         return ended();  // what was read so far is no picture
     if (image.isNull())
         return Outcome::Failed;
-    // Kept in the form the painters draw fastest.
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    result.image = image;
+    result.image = keptForm(std::move(image));
     result.naturalSize = natural;
-    return Outcome::Decoded;
+    return result.image.isNull() ? Outcome::Failed : Outcome::Decoded;
 }
 
 void keep(const KeptPicture &kept)
@@ -344,6 +544,13 @@ UserPicture open(const QString &path, std::function<void()> whenReady, bool &pen
         return kept->picture;
     if (!isOnOrdinaryFileSystem(path))
         return {};
+    // The decoders allocate the picture within the budget, whatever size the file declared (set
+    // here, before any decode of the loader's starts).
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(int(kDecodeMemoryMiB));
+        return true;
+    }();
+    Q_UNUSED(limited);
     if (!QCoreApplication::instance()) {
         const std::atomic<bool> neverStop{false};
         KeptPicture kept{*key, {}};

@@ -2,6 +2,7 @@
 // of entered pictures and photos, and the player's picture files (missing, corrupt, huge, not a
 // regular file, named outside the custom folder).
 
+#include "PictureFiles.h"
 #include "board/OtherAreasSupport.h"
 
 #include <atomic>
@@ -515,24 +516,42 @@ private slots:
         }
     }
 
-    // A large photo is fitted by its own size, though it is kept reduced.
+    // A large photo, up to today's phone cameras, shows at the end of its word, fitted by its own
+    // size though it is kept reduced.
+    void largePhotoIsFittedBySize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("phoneCamera");  // written by the flat JPEG writer
+        QTest::addColumn<QRect>("where");
+        QTest::newRow("12 megapixels") << QSize(4000, 3000) << false << QRect(52, 2, 196, 147);
+        // 9000 × (147 / 9000) falls a pixel short.
+        QTest::newRow("108 megapixels") << QSize(12000, 9000) << true << QRect(52, 2, 195, 146);
+        QTest::newRow("200 megapixels") << QSize(16320, 12240) << true << QRect(52, 2, 196, 147);
+    }
     void largePhotoIsFittedBySize()
     {
+        QFETCH(QSize, size);
+        QFETCH(bool, phoneCamera);
+        QFETCH(QRect, where);
         AreaFixture f;
         const QString path = f.platform.documents + QStringLiteral("/large.jpg");
-        writePicture(path, {4000, 3000}, kUserColour);
+        if (phoneCamera)
+            QVERIFY(testpictures::writeFlatJpeg(path, size, kUserColour));
+        else
+            writePicture(path, size, kUserColour);
         bool pending = false;
         board::openUserPictureInBackground(path, {}, pending);
         QVERIFY(QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 20000));
         const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
         QVERIFY(!pending);
-        QCOMPARE(picture.naturalSize, QSize(4000, 3000));
+        QCOMPARE(picture.naturalSize, size);
         QVERIFY(picture.image.width() <= 2048 && picture.image.height() <= 2048);
         f.game.ps.wordsource = 2;
         f.game.ps.stretchphotos = 0;
         f.game.PhotoPictureFileItem = path;
         f.game.TimeToUsePhotoPictureFlag = true;
-        QCOMPARE(boundsOf(renderDecoded(f), kUserColour, 8), QRect(52, 2, 196, 147));
+        QCOMPARE(boundsOf(renderDecoded(f), kUserColour, 8), where);
+        QCOMPARE(f.log.entries(), QStringList());  // no beep: the photo showed
     }
 
     // Names from custom word files stay inside the custom folder.

@@ -2,6 +2,7 @@
 // thread (the call answers before the decode is done), leaving the game never waits for a decode,
 // and a picture kept scaled for a large area has the device's pixels.
 
+#include "PictureFiles.h"
 #include "board/AreaContents.h"
 #include "board/Painters.h"
 #include "support/TestFiles.h"
@@ -12,14 +13,18 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <atomic>
+#include <cstdio>
 
 using namespace testfiles;
 
@@ -99,6 +104,23 @@ QByteArray progressiveJpeg(int width, int height, int scans)
     return out + QByteArray("\xFF\xD9", 2);
 }
 
+// A GIF whose screen is canvas, larger than its one frame (16 × canvas height, its data cut
+// short): the decoder fills the whole screen with the background colour.
+QByteArray canvasGif(QSize canvas, QRgb background)
+{
+    QByteArray out("GIF89a");
+    out.append(char(canvas.width())).append(char(canvas.width() >> 8));
+    out.append(char(canvas.height())).append(char(canvas.height() >> 8));
+    out.append(char(0x80)).append(char(0)).append(char(0));  // two colours, the first as background
+    out.append(char(qRed(background))).append(char(qGreen(background))).append(char(qBlue(background)));
+    out.append(QByteArray(3, 0));
+    out.append(',').append(QByteArray(4, 0));
+    out.append(char(16)).append(char(0)).append(char(canvas.height())).append(char(canvas.height() >> 8));
+    out.append(char(0));
+    out.append(QByteArray("\x02\x01\x2C\x00;", 5));  // clear, end of data
+    return out;
+}
+
 QByteArray encoded(const QImage &image, const char *format, int quality = -1)
 {
     QByteArray bytes;
@@ -122,10 +144,21 @@ QImage noise(QSize size, quint32 seed)
 
 // --- Leaving while a decode runs (a child process) ---
 
+std::atomic<bool> g_left{false};
+std::atomic<int> g_messagesFromElsewhere{0};
+Qt::HANDLE g_mainThread = nullptr;
+
 // The child: asks for a picture that takes long to decode, leaves the event loop once the
-// decode is under way, then writes the record file (as the game saves its record) and ends.
+// decode is under way, then writes the record file (as the game saves its record) and ends. While
+// it ends, the decode calls nothing of the application's (such as its logging) from its thread.
 int leaveWhileDecoding(int argc, char **argv)
 {
+    g_mainThread = QThread::currentThreadId();
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+        if (g_left.load() && QThread::currentThreadId() != g_mainThread)
+            ++g_messagesFromElsewhere;
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     QGuiApplication app(argc, argv);
     const QString picture = QString::fromLocal8Bit(argv[2]);
     const QString record = QString::fromLocal8Bit(argv[3]);
@@ -133,11 +166,17 @@ int leaveWhileDecoding(int argc, char **argv)
     board::openUserPictureInBackground(picture, {}, pending);
     if (!pending)
         return 3;  // decoded on this thread
-    QTimer::singleShot(200, &app, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(200, &app, [] {
+        g_left.store(true);
+        QCoreApplication::quit();
+    });
     app.exec();
     if (!writeFile(record, "saved"))
         return 4;
-    return board::userPicturesDecoding() ? 0 : 5;  // the decode had not ended
+    if (!board::userPicturesDecoding())
+        return 5;  // the decode had ended: it was no test of leaving
+    QThread::msleep(300);  // the decode reaches its next read meanwhile
+    return g_messagesFromElsewhere.load() == 0 ? 0 : 6;
 }
 
 constexpr char kLeaveWhileDecoding[] = "--leave-while-decoding";
@@ -165,11 +204,13 @@ private slots:
         const QString none;
         QTest::newRow("plain small photo") << photo << none << true;
         QTest::newRow("progressive, many scans") << progressiveJpeg(1024, 1024, 3000) << none << true;
-        QTest::newRow("huge declared size, few bytes") << progressiveJpeg(7999, 7999, 0).left(30'000) << none << true;
+        QTest::newRow("huge declared size, few bytes") << progressiveJpeg(5000, 5000, 0).left(30'000) << none << true;
+        // Read progressively, its coefficients alone would take 128 MB, whatever size it is read at.
+        QTest::newRow("progressive, over the memory budget") << progressiveJpeg(7999, 7999, 0).left(30'000) << none << false;
         QTest::newRow("declared beyond the limit") << progressiveJpeg(32000, 32000, 0).left(2'000) << none << false;
         QTest::newRow("truncated photo") << photo.left(photo.size() / 2) << none << true;
         QTest::newRow("truncated PNG") << encoded(noise({300, 200}, 6), "png").left(20'000) << none << false;
-        QTest::newRow("PNG bomb") << encoded(flat, "png") << none << false;  // over the allocation limit
+        QTest::newRow("PNG bomb") << encoded(flat, "png") << none << false;  // over the memory budget
         QTest::newRow("not a picture") << QByteArray(5000, 'x') << none << false;
         QTest::newRow("link to a photo") << photo << QStringLiteral("=") << true;
         QTest::newRow("link to a /proc file") << QByteArray() << QStringLiteral("/proc/sys/kernel/ostype") << false;
@@ -219,13 +260,87 @@ private slots:
         }
     }
 
-    // The process ends at once when it leaves during a decode that would take half a minute,
-    // after saving its record; the decode is not waited for.
+    // Phone photos up to the largest side the JPEG decoder takes are read reduced and kept small,
+    // with their own size for the fitting; one whose picture is too large to decode whole even at
+    // an eighth is read a band at a time. The colour shows the photo itself was read.
+    void largeJpegsAreReadReduced_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("108 megapixels") << QSize(12000, 9000);
+        QTest::newRow("200 megapixels") << QSize(16320, 12240);
+        QTest::newRow("the decoder's widest") << QSize(65500, 3000);
+        QTest::newRow("too large for an eighth at once") << QSize(65500, 65500);
+    }
+    void largeJpegsAreReadReduced()
+    {
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("phone.jpg"));
+        const QRgb colour = qRgb(0xE0, 0xA0, 0x30);
+        QVERIFY(testpictures::writeFlatJpeg(path, size, colour));
+        QVERIFY(QFileInfo(path).size() < 30'000'000);
+        bool pending = false;
+        board::openUserPictureInBackground(path, {}, pending);
+        QVERIFY(pending);
+        QVERIFY(QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 60000));
+        const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.naturalSize, size);
+        const QSize kept = picture.image.size();
+        QVERIFY2(std::max(kept.width(), kept.height()) == 1024, qPrintable(QStringLiteral("%1 x %2").arg(kept.width()).arg(kept.height())));
+        QVERIFY(qAbs(double(kept.width()) / kept.height() - double(size.width()) / size.height()) < 0.02 * size.width() / size.height() + 1.0 / kept.height() * size.width() / size.height());
+        for (const QPoint at : {QPoint(kept.width() / 2, kept.height() / 2), QPoint(0, 0), QPoint(kept.width() - 1, kept.height() - 1)}) {
+            const QRgb got = picture.image.pixel(at);
+            QVERIFY2(qAbs(qRed(got) - qRed(colour)) <= 6 && qAbs(qGreen(got) - qGreen(colour)) <= 6 &&
+                         qAbs(qBlue(got) - qBlue(colour)) <= 6,
+                     qPrintable(QString::number(got, 16)));
+        }
+    }
+
+    // A GIF's size is its first frame's, but the decoder draws it on its screen, which may be far
+    // larger: what is kept is bounded by the picture actually read, and a screen over the memory
+    // budget does not open.
+    void gifScreenLargerThanItsFrame_data()
+    {
+        QTest::addColumn<QSize>("canvas");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("within the budget") << QSize(65535, 500) << true;
+        QTest::newRow("over the budget") << QSize(65535, 600) << false;
+    }
+    void gifScreenLargerThanItsFrame()
+    {
+        QFETCH(QSize, canvas);
+        QFETCH(bool, decodes);
+        const QRgb colour = qRgb(0x20, 0x80, 0xC0);
+        const QByteArray gif = canvasGif(canvas, colour);
+        QVERIFY(gif.size() < 100);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.gif"));
+        QVERIFY(writeFile(path, gif));
+        QBuffer buffer;
+        buffer.setData(gif);
+        QCOMPARE(QImageReader(&buffer).size(), QSize(16, canvas.height()));  // what the file declares
+        bool pending = false;
+        board::openUserPictureInBackground(path, {}, pending);
+        QVERIFY(pending);
+        QVERIFY(QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 20000));
+        const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
+        QCOMPARE(!picture.isNull(), decodes);
+        if (!decodes)
+            return;
+        QCOMPARE(picture.naturalSize, canvas);
+        QCOMPARE(picture.image.width(), 1024);
+        QVERIFY(picture.image.sizeInBytes() <= 1024 * 1024 * 4);
+        QCOMPARE(picture.image.pixel(512, picture.image.height() / 2), colour);
+    }
+
+    // The process ends at once when it leaves during a decode that would take many seconds, after
+    // saving its record; the decode is not waited for, and reports nothing as the process ends.
     void leavingDoesNotWaitForADecode()
     {
         QTemporaryDir dir;
         const QString picture = dir.filePath(QStringLiteral("slow.jpg"));
-        QVERIFY(writeFile(picture, progressiveJpeg(7999, 7999, 5000)));
+        QVERIFY(writeFile(picture, progressiveJpeg(4000, 4000, 5000)));
         const QString record = dir.filePath(QStringLiteral("record"));
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
