@@ -531,8 +531,8 @@ private slots:
         w.letters[Game::letterIndexOf(U'O')] = 1;
         const quint64 game = w.gameSerial();
         QStringList during;
+        // A command that asked its question here would show in the log as "ask ...".
         f.platform.duringWait(1, [&] {
-            f.platform.queueAnswer(MessagePort::Answer::Yes);
             f.log.clear();
             entryOf(w, command)->trigger();
             during = f.log.entries();
