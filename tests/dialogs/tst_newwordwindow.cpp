@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <algorithm>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -429,12 +430,16 @@ private slots:
         QtFileChooser::setUp(chooser);
         auto *model = chooser.findChild<QFileSystemModel *>();
         QVERIFY(model);
+        // The folder is listed on a thread of its own; its end reaches the model as a queued
+        // signal, which no event has yet delivered.
+        QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
         auto *types = chooser.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         QVERIFY(types);
         QCOMPARE(types->currentText(), QStringLiteral("JPEG pictures (*.jpg *.jpeg)"));
         const QModelIndex root = model->index(dir.path());
-        QTRY_VERIFY(model->rowCount(root) > 0);
-        QTest::qWait(50);  // the whole listing
+        QTRY_VERIFY(std::any_of(listed.cbegin(), listed.cend(), [&](const QList<QVariant> &signal) {
+            return QDir(signal.value(0).toString()) == QDir(dir.path());
+        }));
         QStringList offered;
         for (int i = 0; i < model->rowCount(root); ++i)
             offered << model->index(i, 0, root).data().toString();
