@@ -113,6 +113,11 @@ void MenuBar1::Untitled0()
     UntitledSeparator2 = addSeparator(FileMenu, "UntitledSeparator2");
     FileResetWindowPosition = addEntry(FileMenu, "FileResetWindowPosition", QStringLiteral("Reset Window Position"));
     FileQuit = addEntry(FileMenu, "FileQuit", QStringLiteral("&Quit"), ctrl(Qt::Key_Q), QAction::QuitRole);
+    // Quit is the application's: its shortcut works from whichever of the game's windows is
+    // active, not only from the main window. A dialog that takes all input while its command
+    // waits for it (Preferences, Enter Word, the phrase editors) holds it back, as it holds
+    // back the menu bar; the About window, whose command does not wait, lets it through.
+    FileQuit->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void MenuBar1::Untitled1()
