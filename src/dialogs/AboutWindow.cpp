@@ -2,6 +2,7 @@
 
 #include "assets/Assets.h"
 #include "game/Window1.h"
+#include "menus/MenuBar1.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -59,6 +60,9 @@ AboutWindow::AboutWindow(Window1 &window) : QDialog(&window), m_window(window)
 {
     Layout();
     CreateControls();
+    // The window takes all input while it is open, the menu bar's included; Quit's shortcut
+    // still quits from here.
+    addAction(window.menus().FileQuit);
 }
 
 // A movable modal dialog of a fixed size: a title bar and a close button, nothing to minimise,

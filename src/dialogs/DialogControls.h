@@ -2,11 +2,10 @@
 // Building the game's dialogs from their layouts: the window settings, then each control at its
 // place (left, top, width, height in pixels of the dialog's content), in the system font.
 
-#include <QAbstractItemView>
-#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,12 +64,10 @@ inline QCheckBox *addCheckBox(QDialog *dialog, const char *name, const QString &
 }
 
 // A pop-up menu that ends a row too long for its closed face with "…" instead of cutting it off.
-// A column of pop-up menus is fitted together (fitRowsTogether) so that every row shows whole.
+// Its rows show in its dialog's font, closed and open; the dialog gives it the width its rows need.
 class PopupMenu : public QComboBox {
 public:
     using QComboBox::QComboBox;
-
-    static constexpr int kLeastPixelSize = 7;
 
     // Room for a row's text in the closed face.
     int textRoom() const
@@ -78,16 +75,6 @@ public:
         QStyleOptionComboBox option;
         initStyleOption(&option);
         return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
-    }
-
-    bool rowsFit(const QFont &font) const
-    {
-        const QFontMetrics metrics(font);
-        const int room = textRoom();
-        for (int i = 0; i < count(); ++i)
-            if (metrics.horizontalAdvance(itemText(i)) > room)
-                return false;
-        return true;
     }
 
 protected:
@@ -99,13 +86,14 @@ protected:
         initStyleOption(&option);
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+        option.currentText =
+            QFontMetricsF(font()).elidedText(option.currentText, Qt::ElideRight, qreal(field.width() - 2));
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     }
 };
 
 // A pop-up menu with its rows; it shows its first row.
-inline QComboBox *addPopup(QDialog *dialog, const char *name, const QStringList &rows, const QRect &place)
+inline PopupMenu *addPopup(QDialog *dialog, const char *name, const QStringList &rows, const QRect &place)
 {
     auto *popup = new PopupMenu(dialog);
     popup->setObjectName(QLatin1String(name));
@@ -114,34 +102,6 @@ inline QComboBox *addPopup(QDialog *dialog, const char *name, const QStringList 
     popup->setCurrentIndex(0);
     popup->setGeometry(place);
     return popup;
-}
-
-// Pop-up menus that stand in one column share one font: the dialog's, or where a row would not
-// fit a closed face, the largest smaller size at which every row of every one fits (never below
-// a least size, where the rows end with "…"). The open menus keep the dialog's font: they have
-// the room for their rows.
-inline void fitRowsTogether(const QList<QComboBox *> &column)
-{
-    QList<PopupMenu *> popups;
-    for (QComboBox *box : column)
-        if (auto *popup = dynamic_cast<PopupMenu *>(box))
-            popups.append(popup);
-    if (popups.isEmpty())
-        return;
-    const QFont dialogFont = popups.first()->font();
-    const auto allFit = [&](const QFont &font) {
-        return std::all_of(popups.begin(), popups.end(), [&](const PopupMenu *p) { return p->rowsFit(font); });
-    };
-    if (allFit(dialogFont))
-        return;
-    QFont smaller = dialogFont;
-    int pixels = QFontInfo(dialogFont).pixelSize();
-    while (pixels > PopupMenu::kLeastPixelSize && !allFit(smaller))
-        smaller.setPixelSize(--pixels);
-    for (PopupMenu *popup : popups) {
-        popup->setFont(smaller);
-        popup->view()->setFont(dialogFont);
-    }
 }
 
 // A one-line text field taking at most maxLength characters: black on white, with a border.

@@ -6,6 +6,10 @@
 #include "dialogs/OwnerDrawnCanvas.h"
 #include "game/Window1.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
 using namespace dialogs;
 
 namespace {
@@ -22,8 +26,15 @@ int rowFor(qint64 value, qint64 firstValue, int rows, qint64 defaultValue)
 
 uint8_t storedFlag(const QCheckBox *box) { return box->checkState() == Qt::Checked ? 1 : 0; }
 
-// The pop-up menus' width: from their left edge to 6 pixels short of the speech column.
-constexpr int kPopupWidth = 124;
+// The dialog's right margin and the least room between two controls side by side.
+constexpr int kRightEdge = 580;
+constexpr int kGap = 6;
+
+// A text's width in a control's font, to the next whole pixel.
+int textWidth(const QWidget *control, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(control->font()).horizontalAdvance(text)));
+}
 
 } // namespace
 
@@ -66,14 +77,10 @@ void PrefWindow::CreateControls()
     StaticText3 = addLabel(this, "StaticText3", QStringLiteral("Word Flashes:"), {20, 143, 100, 20});
     StaticText4 = addLabel(this, "StaticText4", QStringLiteral("Hints (if available):"), {20, 176, 128, 20});
     StaticText5 = addLabel(this, "StaticText5", QStringLiteral("Guess Letter Timer:"), {20, 208, 130, 20});
-    // The pop-up menus reach to just short of the speech column, so that "As Last Chance Only"
-    // has the room to show whole at the least loss of font size.
-    WordFlashesPopUpMenu = addPopup(this, "WordFlashesPopUpMenu", {"1", "2", "3", "4", "5"}, {162, 144, kPopupWidth, 20});
-    HintPopupMenu =
-        addPopup(this, "HintPopupMenu", {"Never", "Always", "As Last Chance Only"}, {162, 175, kPopupWidth, 20});
+    WordFlashesPopUpMenu = addPopup(this, "WordFlashesPopUpMenu", {"1", "2", "3", "4", "5"}, {162, 144, 110, 20});
+    HintPopupMenu = addPopup(this, "HintPopupMenu", {"Never", "Always", "As Last Chance Only"}, {162, 175, 110, 20});
     TimerPopUpMenu =
-        addPopup(this, "TimerPopUpMenu", {"Off", "5 Seconds", "10 Seconds", "20 Seconds"}, {162, 207, kPopupWidth, 20});
-    fitRowsTogether({WordFlashesPopUpMenu, HintPopupMenu, TimerPopUpMenu});
+        addPopup(this, "TimerPopUpMenu", {"Off", "5 Seconds", "10 Seconds", "20 Seconds"}, {162, 207, 110, 20});
     SpellWordGameWonCheckBox = addCheckBox(this, "SpellWordGameWonCheckBox",
                                            QStringLiteral("Spell the word when a game is won"), {292, 47, 288, 20});
     SpeakWordGameWonCheckBox = addCheckBox(this, "SpeakWordGameWonCheckBox",
@@ -90,6 +97,8 @@ void PrefWindow::CreateControls()
                                          QStringLiteral("Speak game state when first run"), {292, 239, 288, 20});
     SpeakInfoCheckBox =
         addCheckBox(this, "SpeakInfoCheckBox", QStringLiteral("Speak info after each game"), {292, 271, 288, 20});
+
+    fitPopupColumn();
 
     const QList<QWidget *> focusOrder{PushButton1,
                                       PushButton2,
@@ -112,6 +121,80 @@ void PrefWindow::CreateControls()
 
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+}
+
+// The pop-up menus show every row whole in the dialog's font, which is the system's and may be
+// larger than the layout's places were drawn for. The three grow together, as little as their
+// longest row needs: to the right up to just short of the speech column, then to the left up to
+// just short of their labels' texts (the labels narrowed to match), and last the speech column
+// moves right as far as its texts still show whole inside the dialog. A font too large for all of
+// that ends the longest rows with "…".
+void PrefWindow::fitPopupColumn()
+{
+    const QList<PopupMenu *> popups{static_cast<PopupMenu *>(WordFlashesPopUpMenu),
+                                    static_cast<PopupMenu *>(HintPopupMenu), static_cast<PopupMenu *>(TimerPopUpMenu)};
+    const QList<QLabel *> labels{StaticText3, StaticText4, StaticText5};
+    const QList<QWidget *> speechColumn{StaticText2,
+                                        SpellWordGameWonCheckBox,
+                                        SpeakWordGameWonCheckBox,
+                                        SpeakPhraseGameWonCheckBox,
+                                        SpellWordGameLostCheckBox,
+                                        SpeakWordGameLostCheckBox,
+                                        SpeakPhraseGameLostCheckBox,
+                                        SpeakGameStateCheckBox,
+                                        SpeakInfoCheckBox};
+
+    int left = popups.first()->x();
+    int width = popups.first()->width();
+    int needed = width;
+    for (const PopupMenu *popup : popups) {
+        const int frame = popup->width() - popup->textRoom();
+        for (int i = 0; i < popup->count(); ++i)
+            needed = std::max(needed, frame + textWidth(popup, popup->itemText(i)));
+    }
+    if (needed <= width)
+        return;
+
+    int speechLeft = speechColumn.first()->x();
+    for (const QWidget *control : speechColumn)
+        speechLeft = std::min(speechLeft, control->x());
+
+    // Rightwards into the free room before the speech column.
+    width = std::min(needed, speechLeft - kGap - left);
+    int missing = needed - width;
+
+    // Leftwards, up to the labels' texts.
+    if (missing > 0) {
+        int labelsEnd = 0;
+        for (const QLabel *label : labels)
+            labelsEnd = std::max(labelsEnd, label->x() + textWidth(label, label->text()));
+        const int step = std::clamp(left - (labelsEnd + kGap), 0, missing);
+        left -= step;
+        width += step;
+        missing -= step;
+        for (QLabel *label : labels)
+            if (label->geometry().right() >= left - kGap + 1)
+                label->resize(left - kGap - label->x(), label->height());
+    }
+
+    // The speech column to the right, as far as its texts allow.
+    if (missing > 0) {
+        int room = missing;
+        for (const QWidget *control : speechColumn) {
+            const auto *label = qobject_cast<const QLabel *>(control);
+            const int shown = label ? textWidth(label, label->text()) : control->sizeHint().width();
+            room = std::min(room, kRightEdge - control->x() - shown);
+        }
+        const int step = std::max(room, 0);
+        for (QWidget *control : speechColumn) {
+            const int x = control->x() + step;
+            control->setGeometry(x, control->y(), std::min(control->width(), kRightEdge - x), control->height());
+        }
+        width += step;
+    }
+
+    for (PopupMenu *popup : popups)
+        popup->setGeometry(left, popup->y(), width, popup->height());
 }
 
 void PrefWindow::keyPressEvent(QKeyEvent *event)

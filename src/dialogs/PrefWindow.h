@@ -64,6 +64,8 @@ protected:
 
 private:
     void CreateControls();
+    // Widens the pop-up menus, and moves the controls beside them, until every row shows whole.
+    void fitPopupColumn();
 
     Window1 &m_window;
 };

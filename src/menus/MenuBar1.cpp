@@ -1,6 +1,11 @@
 #include "menus/MenuBar1.h"
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPixmap>
 #include <QMenu>
 #include <QVariant>
 
@@ -18,18 +23,50 @@ QString menuCaption(const QString &text)
 }
 
 namespace {
-// Where a checked entry keeps the icon it set aside.
+
+// Where a checked entry keeps its own icon while it shows the marked one.
 constexpr char kIconAside[] = "qgIconAside";
+
+// The entry's icon with a check mark drawn over its lower right: the icon a little smaller in
+// the upper left, the mark in the menu's text colour on a rim of its background colour, so it
+// reads on the icon, on the menu and on the highlight alike. Drawn for plain and double density
+// screens.
+QIcon markedIcon(const QIcon &icon)
+{
+    constexpr int kSide = 16;     // the menus' icon size
+    constexpr int kInner = 12;    // the icon's own picture inside it
+    const QPalette colours = QGuiApplication::palette();
+    QIcon marked;
+    for (const qreal density : {1.0, 2.0}) {
+        QPixmap picture(QSize(kSide, kSide) * density);
+        picture.setDevicePixelRatio(density);
+        picture.fill(Qt::transparent);
+        QPainter g(&picture);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.drawPixmap(QRect(0, 0, kInner, kInner), icon.pixmap(QSize(kInner, kInner), density));
+        QPainterPath mark;
+        mark.moveTo(6.5, 10.5);
+        mark.lineTo(9.5, 13.5);
+        mark.lineTo(15.0, 5.5);
+        g.strokePath(mark, QPen(colours.color(QPalette::Base), 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g.strokePath(mark, QPen(colours.color(QPalette::Text), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g.end();
+        marked.addPixmap(picture);
+    }
+    return marked;
+}
+
 } // namespace
 
 void setMenuMark(QAction *entry, bool checked)
 {
     if (checked) {
-        // Styles show the mark of an entry with an icon only as a frame around the icon; the
-        // icon steps aside while the entry is checked, so the mark shows as a mark.
-        if (!entry->icon().isNull()) {
+        // Styles show the mark of an entry with an icon only as a frame around the icon, and
+        // the icon (a category's information marker) must stay: while the entry is checked it
+        // shows one icon drawn with both, its own and the mark.
+        if (!entry->icon().isNull() && !entry->property(kIconAside).isValid()) {
             entry->setProperty(kIconAside, QVariant::fromValue(entry->icon()));
-            entry->setIcon(QIcon());
+            entry->setIcon(markedIcon(entry->icon()));
         }
         entry->setCheckable(true);
         entry->setChecked(true);
@@ -113,6 +150,11 @@ void MenuBar1::Untitled0()
     UntitledSeparator2 = addSeparator(FileMenu, "UntitledSeparator2");
     FileResetWindowPosition = addEntry(FileMenu, "FileResetWindowPosition", QStringLiteral("Reset Window Position"));
     FileQuit = addEntry(FileMenu, "FileQuit", QStringLiteral("&Quit"), ctrl(Qt::Key_Q), QAction::QuitRole);
+    // Quit is the application's: its shortcut works from whichever of the game's windows is
+    // active, not only from the main window. A dialog that takes all input while its command
+    // waits for it (Preferences, Enter Word, the phrase editors) holds it back, as it holds
+    // back the menu bar; the About window, whose command does not wait, lets it through.
+    FileQuit->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 void MenuBar1::Untitled1()

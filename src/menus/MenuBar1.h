@@ -122,5 +122,5 @@ QString menuCaption(const QString &text);
 // Sets or clears an entry's check mark. An entry is checkable only while it carries the mark, so
 // no style draws an empty box beside the others, and Qt's own toggle of a chosen entry can only
 // ever take a mark away (the command puts the marks where the game says). An entry's icon is
-// set aside while it carries the mark.
+// drawn with the mark over it while it carries the mark.
 void setMenuMark(QAction *entry, bool checked);

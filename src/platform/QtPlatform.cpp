@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -142,8 +143,31 @@ void QtFileChooser::setUp(QFileDialog &chooser)
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
 }
 
+namespace {
+
+// A folder below a device file: it cannot be created, by anyone, so Qt's settings are neither
+// found nor written there.
+const QString kNowhere = QStringLiteral("/dev/null/nowhere");
+
+void pointQtSettingsAt(const QString &folder)
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, folder);
+}
+
+} // namespace
+
+QtFileChooser::NoQtSettings::NoQtSettings() { pointQtSettingsAt(kNowhere); }
+
+// Back where Qt keeps a user's settings by default.
+QtFileChooser::NoQtSettings::~NoQtSettings()
+{
+    pointQtSettingsAt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
 QString QtFileChooser::chooseOpenFile(QWidget *parent, const QString &caption, const QString &filter)
 {
+    const NoQtSettings noSettings;  // made before the chooser, gone after it
     QFileDialog chooser(parent, caption, startFolder(), filter);
     setUp(chooser);
     if (chooser.exec() != QDialog::Accepted)

@@ -96,6 +96,18 @@ public:
     // Sets the chooser up: Qt's own dialog, whose name filter matches in any case (a pattern
     // "*.jpg" takes "IMG.JPG" too), for one existing file.
     static void setUp(QFileDialog &chooser);
+
+    // Qt's file dialog keeps its own state (folder history, sidebar, view) in a settings file of
+    // Qt's, read when a dialog is made and written when it goes. The game keeps no settings but
+    // its preferences file: while one of these lives, a chooser made and gone in its lifetime
+    // finds no such file and writes none.
+    class NoQtSettings {
+    public:
+        NoQtSettings();
+        ~NoQtSettings();
+        NoQtSettings(const NoQtSettings &) = delete;
+        NoQtSettings &operator=(const NoQtSettings &) = delete;
+    };
 };
 
 // Owns one of each and hands them out as the game's Platform.

@@ -17,6 +17,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <QStandardPaths>
+#include <QSettings>
+#include <QDirIterator>
 #include <QKeyEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -27,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <algorithm>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -424,22 +430,80 @@ private slots:
         QTemporaryDir dir;
         for (const char *name : {"a.jpg", "b.JPG", "c.Jpeg", "d.jPeG", "IMG.JPG", "e.png", "f.jpgx", "g.txt"})
             writePicture(QDir(dir.path()), QLatin1String(name), {4, 4}, Qt::red, "JPG");
+        const QtFileChooser::NoQtSettings noSettings;  // nothing written into the home of whoever runs this
         QFileDialog chooser(nullptr, NewWordWindow::kChooserCaption, dir.path(), NewWordWindow::kChooserFilter);
         chooser.setFilter(chooser.filter() | QDir::CaseSensitive);
         QtFileChooser::setUp(chooser);
         auto *model = chooser.findChild<QFileSystemModel *>();
         QVERIFY(model);
+        // The folder is listed on a thread of its own; its end reaches the model as a queued
+        // signal, which no event has yet delivered.
+        QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
         auto *types = chooser.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         QVERIFY(types);
         QCOMPARE(types->currentText(), QStringLiteral("JPEG pictures (*.jpg *.jpeg)"));
         const QModelIndex root = model->index(dir.path());
-        QTRY_VERIFY(model->rowCount(root) > 0);
-        QTest::qWait(50);  // the whole listing
+        QTRY_VERIFY(std::any_of(listed.cbegin(), listed.cend(), [&](const QList<QVariant> &signal) {
+            return QDir(signal.value(0).toString()) == QDir(dir.path());
+        }));
         QStringList offered;
         for (int i = 0; i < model->rowCount(root); ++i)
             offered << model->index(i, 0, root).data().toString();
         offered.sort();
         QCOMPARE(offered, (QStringList{"IMG.JPG", "a.jpg", "b.JPG", "c.Jpeg", "d.jPeG"}));
+    }
+
+    // The chooser keeps no settings file of its own beside the game's record. Chosen for real,
+    // a picture leaves the folder where Qt keeps a user's settings as empty as it was, and Qt's
+    // settings stay where they were.
+    void chooserWritesNoSettingsFile()
+    {
+        QTemporaryDir home;
+        const QString config = QDir(home.path()).filePath(QStringLiteral(".config"));
+        const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        // Qt looks up where settings go once per run, and this run has begun long ago.
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, config);
+        const QString picture = writePicture(QDir(home.path()), "owl.jpg", {8, 8}, Qt::red);
+
+        auto *poll = new QTimer;
+        poll->setInterval(0);
+        bool seen = false;
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll->deleteLater();
+            seen = true;
+            dialog->selectFile(picture);
+            QMetaObject::invokeMethod(dialog, "accept");  // as its Open button does
+        });
+        poll->start();
+        QtFileChooser chooser;
+        const QString chosen = chooser.chooseOpenFile(nullptr, NewWordWindow::kChooserCaption,
+                                                      NewWordWindow::kChooserFilter);
+        QVERIFY(seen);
+        QCOMPARE(chosen, picture);
+
+        QStringList written;
+        QDirIterator entries(config, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            written << entries.next();
+        QCOMPARE(written, QStringList());
+        QCOMPARE(QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QtProject"))
+                               .fileName())
+                     .absolutePath(),
+                 config);
+
+        if (configBefore.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configBefore);
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope,
+                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
     // Choose, then Clear, then OK: no picture.

@@ -8,14 +8,15 @@
 #include "assets/Assets.h"
 #include "board/BoardCanvas.h"
 #include "board/InfoTextView.h"
+#include "dialogs/DialogControls.h"
 #include "dialogs/GameWindows.h"
 #include "dialogs/OwnerDrawnCanvas.h"
 #include "dialogs/PrefWindow.h"
 #include "support/RealModalFixture.h"
 #include "support/WindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QStyleOptionComboBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 using namespace dialogtesting;
 
@@ -129,30 +131,31 @@ private slots:
             const char *name;
             QRect place;
             QString value;
+            bool fitted = false;  // placed across by the pop-ups' fitting (see everyRowShowsWhole)
         };
         const QList<Row> rows{
             {"PushButton1", {420, 335, 160, 20}, "Cancel"},
             {"PushButton2", {420, 303, 160, 20}, "Save"},
             {"StaticText1", {92, 14, 188, 23}, "Miscellaneous Preferences"},
             {"Canvas1", {20, 14, 60, 60}, "canvas"},
-            {"StaticText2", {292, 15, 254, 20}, "Speech Preferences"},
+            {"StaticText2", {292, 15, 254, 20}, "Speech Preferences", true},
             {"SoundCheckBox", {92, 47, 180, 20}, "on"},
             {"StretchCheckBox", {20, 79, 252, 20}, "on"},
             {"ClearInfoCheckBox", {20, 111, 252, 20}, "off"},
-            {"StaticText3", {20, 143, 100, 20}, "Word Flashes:"},
-            {"StaticText4", {20, 176, 128, 20}, "Hints (if available):"},
-            {"StaticText5", {20, 208, 130, 20}, "Guess Letter Timer:"},
-            {"WordFlashesPopUpMenu", {162, 144, 124, 20}, "3"},
-            {"HintPopupMenu", {162, 175, 124, 20}, "Never"},
-            {"TimerPopUpMenu", {162, 207, 124, 20}, "Off"},
-            {"SpellWordGameWonCheckBox", {292, 47, 288, 20}, "off"},
-            {"SpeakWordGameWonCheckBox", {292, 79, 288, 20}, "on"},
-            {"SpeakPhraseGameWonCheckBox", {292, 111, 288, 20}, "on"},
-            {"SpellWordGameLostCheckBox", {292, 143, 288, 20}, "off"},
-            {"SpeakWordGameLostCheckBox", {292, 176, 288, 20}, "on"},
-            {"SpeakPhraseGameLostCheckBox", {292, 207, 288, 20}, "on"},
-            {"SpeakGameStateCheckBox", {292, 239, 288, 20}, "off"},
-            {"SpeakInfoCheckBox", {292, 271, 288, 20}, "off"},
+            {"StaticText3", {20, 143, 100, 20}, "Word Flashes:", true},
+            {"StaticText4", {20, 176, 128, 20}, "Hints (if available):", true},
+            {"StaticText5", {20, 208, 130, 20}, "Guess Letter Timer:", true},
+            {"WordFlashesPopUpMenu", {162, 144, 110, 20}, "3", true},
+            {"HintPopupMenu", {162, 175, 110, 20}, "Never", true},
+            {"TimerPopUpMenu", {162, 207, 110, 20}, "Off", true},
+            {"SpellWordGameWonCheckBox", {292, 47, 288, 20}, "off", true},
+            {"SpeakWordGameWonCheckBox", {292, 79, 288, 20}, "on", true},
+            {"SpeakPhraseGameWonCheckBox", {292, 111, 288, 20}, "on", true},
+            {"SpellWordGameLostCheckBox", {292, 143, 288, 20}, "off", true},
+            {"SpeakWordGameLostCheckBox", {292, 176, 288, 20}, "on", true},
+            {"SpeakPhraseGameLostCheckBox", {292, 207, 288, 20}, "on", true},
+            {"SpeakGameStateCheckBox", {292, 239, 288, 20}, "off", true},
+            {"SpeakInfoCheckBox", {292, 271, 288, 20}, "off", true},
         };
         WindowFixture f;
         startSaved(f);
@@ -171,7 +174,12 @@ private slots:
             for (const Row &row : rows) {
                 auto *control = dialog.findChild<QWidget *>(QLatin1String(row.name));
                 QVERIFY2(control, row.name);
-                QCOMPARE(control->geometry(), row.place);
+                if (row.fitted) {
+                    QCOMPARE(control->y(), row.place.y());
+                    QCOMPARE(control->height(), row.place.height());
+                } else {
+                    QCOMPARE(control->geometry(), row.place);
+                }
                 QCOMPARE(shown(control), row.value);
             }
             QCOMPARE(asPrefs(dialog).HintPopupMenu->count(), 3);
@@ -185,25 +193,29 @@ private slots:
         QCOMPARE(f.log.entries(), QStringList{"modal Preferences Dialog"});
     }
 
-    // Each pop-up's closed face shows every row whole, measured with the control's own font
-    // against the room its style gives the text, whatever the dialog's font; the pop-ups keep
-    // their places, and a font is made smaller only as far as its rows need.
+    // The pop-up menus show every row whole in the dialog's font, closed and open: they grow as
+    // little as their longest row needs, into the room before the speech column, then towards
+    // their labels' texts, and last the speech column moves right. Whatever the font, no control
+    // covers another, none leaves the dialog and no label's text is cut; a font too large for
+    // all that ends the longest rows with "…" and moves nothing out of the dialog.
     void everyRowShowsWhole_data()
     {
         QTest::addColumn<int>("pixels");  // the dialog's font size; 0 for the system's
-        QTest::newRow("system font") << 0;
-        QTest::newRow("13 pixels") << 13;
-        QTest::newRow("16 pixels") << 16;
-        QTest::newRow("20 pixels") << 20;
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("system font") << 0 << true;
+        QTest::newRow("8 pixels: the layout's own places") << 8 << true;
+        QTest::newRow("12 pixels") << 12 << true;
+        QTest::newRow("20 pixels") << 20 << false;
     }
     void everyRowShowsWhole()
     {
         QFETCH(int, pixels);
+        QFETCH(bool, fits);
         const QFont systemFont = QApplication::font();
         if (pixels > 0) {
-            QFont larger = systemFont;
-            larger.setPixelSize(pixels);
-            QApplication::setFont(larger);
+            QFont font = systemFont;
+            font.setPixelSize(pixels);
+            QApplication::setFont(font);
         }
         WindowFixture f;
         startSaved(f);
@@ -211,40 +223,76 @@ private slots:
         f.platform.queueModal([&](QDialog &dialog) {
             ran = true;
             PrefWindow &w = asPrefs(dialog);
-            // The column reaches to just short of the speech column, and its three menus share a font.
-            const QList<QPair<QComboBox *, QRect>> popups{{w.WordFlashesPopUpMenu, {162, 144, 124, 20}},
-                                                          {w.HintPopupMenu, {162, 175, 124, 20}},
-                                                          {w.TimerPopUpMenu, {162, 207, 124, 20}}};
-            bool anyNeedsSmaller = false;  // at the dialog's font
-            bool anyFailsOneLarger = false;
-            for (const auto &[popup, place] : popups) {
-                QCOMPARE(popup->geometry(), place);
-                QVERIFY(popup->geometry().right() < w.SpellWordGameWonCheckBox->geometry().left());
-                QCOMPARE(popup->font(), w.HintPopupMenu->font());
-                QStyleOptionComboBox option;
-                option.initFrom(popup);
-                option.editable = false;
-                option.frame = true;
-                const int room =
-                    popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup).width() - 2;
-                const auto widest = [&](const QFont &font) {
-                    int most = 0;
-                    for (int i = 0; i < popup->count(); ++i)
-                        most = std::max(most, QFontMetrics(font).horizontalAdvance(popup->itemText(i)));
-                    return most;
-                };
-                QVERIFY2(widest(popup->font()) <= room,
-                         qPrintable(popup->objectName() + QStringLiteral(": %1 > %2").arg(widest(popup->font())).arg(room)));
-                anyNeedsSmaller = anyNeedsSmaller || widest(dialog.font()) > room;
-                QFont oneLarger = popup->font();
-                oneLarger.setPixelSize(QFontInfo(popup->font()).pixelSize() + 1);
-                anyFailsOneLarger = anyFailsOneLarger || widest(oneLarger) > room;
+            const QFont font = dialog.font();
+            QCOMPARE(font, QApplication::font());
+            const QFontMetricsF metrics(font);
+            const auto textEnd = [&](const QLabel *label) {
+                return label->x() + int(std::ceil(metrics.horizontalAdvance(label->text())));
+            };
+            const QList<QComboBox *> popups{w.WordFlashesPopUpMenu, w.HintPopupMenu, w.TimerPopUpMenu};
+            const QList<QLabel *> labels{w.StaticText3, w.StaticText4, w.StaticText5};
+            const QList<QWidget *> speech{w.StaticText2,
+                                          w.SpellWordGameWonCheckBox,
+                                          w.SpeakWordGameWonCheckBox,
+                                          w.SpeakPhraseGameWonCheckBox,
+                                          w.SpellWordGameLostCheckBox,
+                                          w.SpeakWordGameLostCheckBox,
+                                          w.SpeakPhraseGameLostCheckBox,
+                                          w.SpeakGameStateCheckBox,
+                                          w.SpeakInfoCheckBox};
+            const int speechLeft = w.SpellWordGameWonCheckBox->x();
+            // The fitting narrows a label only as far as its text allows (a text too long for
+            // the layout's own width is no business of the pop-ups).
+            const QList<int> labelWidths{100, 128, 130};
+            int labelsEnd = 0;
+            for (qsizetype i = 0; i < labels.size(); ++i) {
+                const QLabel *label = labels[i];
+                QCOMPARE(label->font(), font);
+                QVERIFY2(label->x() + label->width() >= std::min(textEnd(label), label->x() + labelWidths[i]),
+                         qPrintable(label->text()));
+                labelsEnd = std::max(labelsEnd, std::min(textEnd(label), label->x() + labelWidths[i]));
             }
-            // The dialog's own font where every row fits it; otherwise no more smaller than needed.
-            if (anyNeedsSmaller)
-                QVERIFY(anyFailsOneLarger);
-            else
-                QCOMPARE(w.HintPopupMenu->font(), dialog.font());
+            for (QWidget *control : speech) {
+                QCOMPARE(control->x(), speechLeft);
+                QVERIFY(control->geometry().right() < 580);
+                const auto *label = qobject_cast<QLabel *>(control);
+                const int needs = label ? int(std::ceil(metrics.horizontalAdvance(label->text())))
+                                        : control->sizeHint().width();
+                QVERIFY2(control->width() >= std::min(needs, label ? 254 : 288), qPrintable(control->objectName()));
+            }
+            int widest = 0;
+            for (QComboBox *popup : popups) {
+                QCOMPARE(popup->font(), font);
+                QCOMPARE(popup->view()->font(), font);
+                QCOMPARE(popup->x(), w.HintPopupMenu->x());
+                QCOMPARE(popup->width(), w.HintPopupMenu->width());
+                QVERIFY(popup->x() >= labelsEnd + 1);
+                QVERIFY(popup->geometry().right() < speechLeft);
+                const int room = dynamic_cast<dialogs::PopupMenu *>(popup)->textRoom();
+                for (int i = 0; i < popup->count(); ++i) {
+                    const qreal needs = metrics.horizontalAdvance(popup->itemText(i));
+                    widest = std::max(widest, int(std::ceil(needs)));
+                    if (fits)
+                        QVERIFY2(needs <= room, qPrintable(popup->itemText(i) +
+                                                          QStringLiteral(": %1 > %2").arg(needs).arg(room)));
+                }
+            }
+            const int room = dynamic_cast<dialogs::PopupMenu *>(w.HintPopupMenu)->textRoom();
+            if (w.HintPopupMenu->width() == 110) {
+                // Nothing needed room: every control stands at the layout's own place.
+                QCOMPARE(w.HintPopupMenu->x(), 162);
+                QCOMPARE(speechLeft, 292);
+                QCOMPARE(w.SpeakInfoCheckBox->width(), 288);
+                QCOMPARE(w.StaticText5->width(), 130);
+            } else if (fits) {
+                // No wider than the longest row.
+                QCOMPARE(room, widest);
+            }
+            // The speech column moves only once the pop-ups have reached their labels' texts.
+            if (speechLeft != 292)
+                QVERIFY(w.HintPopupMenu->x() <= labelsEnd + 6);
+            if (pixels == 8)
+                QCOMPARE(w.HintPopupMenu->width(), 110);
             dialog.reject();
         });
         QVERIFY(f.window->_EditPreferences_Action());

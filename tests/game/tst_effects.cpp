@@ -121,6 +121,9 @@ private slots:
         f.game.delay(ticks);
         QVERIFY(!handled);
         QCOMPARE(f.log.entries(), QStringList());
+        // The input was waiting all along: the next pass of event processing handles it.
+        f.platform.processEvents();
+        QVERIFY(handled);
     }
 
     // The real event loop: a queued event is handled inside the wait, and the wait lasts its ticks.

@@ -7,6 +7,8 @@
 #include "menus/GameCommands.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -510,6 +512,68 @@ private slots:
         QCOMPARE(f.log.entries(), QStringList());
     }
 
+    // Ctrl+Q quits (the main window's Close saves and quits) from whichever of the game's windows
+    // is active, the About window's too; not while a dialog whose command waits for it is open,
+    // which takes all input until it closes.
+    void quitFromEveryWindow_data()
+    {
+        QTest::addColumn<QString>("opener");  // the entry that opens the window; "" the main window
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("main window") << "" << true;
+        QTest::newRow("About window") << "AboutItem" << true;
+        QTest::newRow("About window of the application menu") << "AboutMenuItem" << true;
+        QTest::newRow("Words menu help") << "WordsMenuHelpItem" << true;
+        QTest::newRow("CustomWords menu help") << "CustomWordsMenuHelpItem" << true;
+        QTest::newRow("Quillgrove help") << "HelpQuillgroveHelp" << true;
+        QTest::newRow("Preferences") << "EditPreferences" << false;
+        QTest::newRow("Edit Winning Phrases") << "SpeechEditWinningPhrases" << false;
+    }
+    void quitFromEveryWindow()
+    {
+        QFETCH(QString, opener);
+        QFETCH(bool, quits);
+        WindowFixture f;
+        startShown(f);
+        Window1 &w = *f.window;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QFile::remove(f.prefsPath());
+
+        QStringList quitWhileOpen;
+        const auto pressCtrlQ = [&](QWidget *active) {
+            active->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(active));
+            QTRY_COMPARE(QApplication::activeWindow(), active);
+            f.log.clear();
+            QTest::keyClick(active, Qt::Key_Q, Qt::ControlModifier);
+            quitWhileOpen = f.log.only({"quit"});
+        };
+        if (opener.isEmpty()) {
+            pressCtrlQ(&w);
+        } else if (!quits) {
+            // The dialog as its command shows it: modal, the command waiting for it to close.
+            f.platform.queueModal([&](QDialog &dialog) {
+                dialog.show();
+                pressCtrlQ(&dialog);
+                dialog.reject();
+            });
+            entryOf(w, opener)->trigger();
+        } else {
+            entryOf(w, opener)->trigger();
+            QWidget *opened = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top != &w && top->isVisible() && top->windowType() != Qt::Popup)
+                    opened = top;
+            QVERIFY(opened);
+            pressCtrlQ(opened);
+        }
+        QCOMPARE(quitWhileOpen, quits ? QStringList{"quit 0"} : QStringList());
+        QCOMPARE(w.isVisible(), !quits);
+        // Quitting went through the main window's Close, which saves the record.
+        QCOMPARE(QFile::exists(f.prefsPath()), quits);
+    }
+
     // While the end of a game is being shown, commands that would start a new game are refused
     // with a beep and ask nothing; the game ends as it began.
     void noNewGameWhileAGuessIsResolved_data()
@@ -531,8 +595,8 @@ private slots:
         w.letters[Game::letterIndexOf(U'O')] = 1;
         const quint64 game = w.gameSerial();
         QStringList during;
+        // A command that asked its question here would show in the log as "ask ...".
         f.platform.duringWait(1, [&] {
-            f.platform.queueAnswer(MessagePort::Answer::Yes);
             f.log.clear();
             entryOf(w, command)->trigger();
             during = f.log.entries();

@@ -49,36 +49,59 @@ FakePlatform::FakePlatform(EventLog &log)
 
 FakePlatform::~FakePlatform()
 {
-    // One failure is enough: a test that has failed already may well have left its dialog unopened.
+    // One failure is enough: a test that has failed already may well have stopped before it
+    // used what it queued.
     if (QTest::currentTestFailed())
         return;
-    QList<std::source_location> unused;
-    for (const auto &script : std::as_const(m_modalScripts))
-        unused.append(script.queuedAt);
-    for (const auto &file : std::as_const(m_files))
-        unused.append(file.queuedAt);
-    if (unused.isEmpty())
+    const QList<Unused> left = unused();
+    if (left.isEmpty())
         return;
-    const std::source_location &first = unused.front();
-    const QByteArray message = QStringLiteral("%1 queued dialog script(s) or chosen file(s) never used: the "
-                                              "dialog never opened (the first was queued here)")
-                                   .arg(unused.size())
+    const Unused &first = left.front();
+    const QByteArray message = QStringLiteral("%1 queued thing(s) never used; the first, queued here: %2")
+                                   .arg(left.size())
+                                   .arg(QLatin1String(first.what))
                                    .toUtf8();
     if (QTest::currentTestFunction())
-        QTest::qFail(message.constData(), first.file_name(), int(first.line()));
+        QTest::qFail(message.constData(), first.queuedAt.file_name(), int(first.queuedAt.line()));
     else
-        qFatal("%s:%u: %s", first.file_name(), unsigned(first.line()), message.constData());
+        qFatal("%s:%u: %s", first.queuedAt.file_name(), unsigned(first.queuedAt.line()), message.constData());
 }
 
-void FakePlatform::queueRandom(std::initializer_list<qint64> values)
+QList<FakePlatform::Unused> FakePlatform::unused() const
+{
+    QList<Unused> left;
+    for (const auto &script : m_modalScripts)
+        left.append({"dialog script (the dialog never opened)", script.queuedAt});
+    for (const auto &file : m_files)
+        left.append({"chosen file (the chooser never opened)", file.queuedAt});
+    for (const auto &answer : m_answers)
+        left.append({"answer (the question was never asked)", answer.queuedAt});
+    for (const auto &random : m_randoms)
+        left.append({"random value (the draw never came)", random.queuedAt});
+    for (const auto &scheduled : m_scheduled)
+        left.append({"action during a wait (the wait ended before it)", scheduled.queuedAt});
+    return left;
+}
+
+QStringList FakePlatform::unusedQueued() const
+{
+    QStringList left;
+    for (const Unused &u : unused())
+        left.append(QStringLiteral("%1 (%2:%3)")
+                        .arg(QLatin1String(u.what), QLatin1String(u.queuedAt.file_name()))
+                        .arg(u.queuedAt.line()));
+    return left;
+}
+
+void FakePlatform::queueRandom(std::initializer_list<qint64> values, std::source_location queuedAt)
 {
     for (qint64 v : values)
-        m_randoms.enqueue(v);
+        m_randoms.enqueue({v, queuedAt});
 }
 
-void FakePlatform::duringWait(int passes, std::function<void()> action)
+void FakePlatform::duringWait(int passes, std::function<void()> action, std::source_location queuedAt)
 {
-    m_scheduled.append({m_passes + passes, std::move(action)});
+    m_scheduled.append({m_passes + passes, std::move(action), queuedAt});
 }
 
 void FakePlatform::beep() { m_log.add(QStringLiteral("beep")); }
@@ -106,7 +129,7 @@ void FakePlatform::messageOver(QWidget *owner, const QString &text)
 MessagePort::Answer FakePlatform::askYesNoCancel(const QString &question)
 {
     m_log.add(QStringLiteral("ask ") + question);
-    return m_answers.isEmpty() ? Answer::Cancel : m_answers.dequeue();
+    return m_answers.isEmpty() ? Answer::Cancel : m_answers.dequeue().what;
 }
 
 void FakePlatform::processEvents()
@@ -115,8 +138,8 @@ void FakePlatform::processEvents()
     ++m_ticks;
     m_log.addWaitTick();
     for (qsizetype i = 0; i < m_scheduled.size();) {
-        if (m_scheduled[i].first == m_passes) {
-            auto action = std::move(m_scheduled[i].second);
+        if (m_scheduled[i].pass == m_passes) {
+            auto action = std::move(m_scheduled[i].action);
             m_scheduled.removeAt(i);
             action();
         } else {
@@ -129,7 +152,7 @@ qint64 FakePlatform::between(qint64 low, qint64 high)
 {
     qint64 value;
     if (!m_randoms.isEmpty()) {
-        value = m_randoms.dequeue();
+        value = m_randoms.dequeue().what;
         if (value < low || value > high)
             QTest::qFail(qPrintable(QStringLiteral("scripted random %1 outside %2..%3").arg(value).arg(low).arg(high)),
                          __FILE__, __LINE__);

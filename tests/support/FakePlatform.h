@@ -44,25 +44,35 @@ class FakePlatform : public AlertPort,
                      public FileChooserPort {
 public:
     explicit FakePlatform(EventLog &log);
-    // Fails the running test when a queued dialog script or chosen file was never used: the
-    // dialog it was meant for never opened, so the checks inside it never ran.
+    // Fails the running test when something it queued was never used: a dialog script or chosen
+    // file (the dialog it was meant for never opened, so the checks inside it never ran), an
+    // answer (the question was never asked), a random value (the draw never came) or an action
+    // during a wait (the wait never lasted that long). Each names the line that queued it.
     ~FakePlatform();
 
     Platform &ports() { return m_ports; }
 
+    // What was queued and not used yet, oldest kind first: "<what> (<file>:<line>)" each.
+    QStringList unusedQueued() const;
+
     // --- scripting ---
     // The next random draws return these values, in order (each must lie in the asked range);
     // after them the draws come from a seeded generator.
-    void queueRandom(std::initializer_list<qint64> values);
+    void queueRandom(std::initializer_list<qint64> values,
+                     std::source_location queuedAt = std::source_location::current());
     void seed(quint64 seed) { m_generator.seed(seed); }
     // When set, quit also ends the running event loop (QCoreApplication::exit), as the real
     // one does.
     bool quitEndsEventLoop = false;
     // The answers of the next Yes/No/Cancel questions; without one the answer is Cancel.
-    void queueAnswer(Answer answer) { m_answers.enqueue(answer); }
+    void queueAnswer(Answer answer, std::source_location queuedAt = std::source_location::current())
+    {
+        m_answers.enqueue({answer, queuedAt});
+    }
     // Runs action during the pass of event processing that comes `passes` passes from now
     // (1: the very next pass), as input arriving in the middle of a wait would.
-    void duringWait(int passes, std::function<void()> action);
+    void duringWait(int passes, std::function<void()> action,
+                    std::source_location queuedAt = std::source_location::current());
     void setLogRandom(bool on) { m_logRandom = on; }
     // The next modal dialogs are handed to these scripts, in order, instead of running their
     // own event loop; a script plays the player (fills fields, clicks buttons, closes). Without
@@ -112,20 +122,31 @@ private:
     Platform m_ports;
     qint64 m_ticks = 0;
     qint64 m_passes = 0;
-    QList<QPair<qint64, std::function<void()>>> m_scheduled;
-    QQueue<qint64> m_randoms;
-    QQueue<Answer> m_answers;
     template <typename T>
     struct Queued {
         T what;
         std::source_location queuedAt;
     };
+    struct Scheduled {
+        qint64 pass;
+        std::function<void()> action;
+        std::source_location queuedAt;
+    };
+    QList<Scheduled> m_scheduled;
+    QQueue<Queued<qint64>> m_randoms;
+    QQueue<Queued<Answer>> m_answers;
     QQueue<Queued<std::function<void(QDialog &)>>> m_modalScripts;
     QQueue<Queued<QString>> m_files;
     std::mt19937_64 m_generator{20261214};
     bool m_logRandom = true;
     bool m_quitting = false;
     SoundEnds m_soundEnds;
+
+    struct Unused {
+        const char *what;
+        std::source_location queuedAt;
+    };
+    QList<Unused> unused() const;
 };
 
 class FakeWindow : public WindowPort {
