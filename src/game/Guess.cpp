@@ -189,8 +189,8 @@ void Game::dotheresult(qint64 result)
 
     drawinfotext(thenextinfotext);
 
-    // Speaking only queues the texts: the word display flashes while they are spoken. (The
-    // speech itself waits for the jingle to end, not the ending.)
+    // Speaking only queues the texts: the word display flashes while they are spoken, over the
+    // jingle (the sound stream lowers the effects while a text plays).
     if (won ? ps.spellwordwon == 1 : ps.spellwordlost == 1)
         SpellIt(theword);
     if (won ? ps.speakwordwon == 1 : ps.speakwordlost == 1)

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 extern "C" {
 #include <flite/flite.h>
@@ -93,33 +95,75 @@ assets::EffectsOutput::Samples toStreamSamples(const cst_wave *wave)
     return out;
 }
 
+// The samples without the near-silence flite puts before a text (a faint hiss that varies from
+// one synthesis to the next), but for a short lead-in: the text is heard as soon as it is
+// played. The voice begins with the first 10 ms whose level is above the hiss. Samples without
+// any such stretch are kept as they are.
+assets::EffectsOutput::Samples withShortLeadIn(assets::EffectsOutput::Samples samples)
+{
+    if (!samples)
+        return samples;
+    constexpr std::size_t window = assets::EffectsOutput::kRate / 100;
+    constexpr double threshold = double(FliteSpeechEngine::kNearSilence) * FliteSpeechEngine::kNearSilence * window;
+    const std::vector<qint16> &s = *samples;
+    std::size_t start = 0;
+    for (; start + window <= s.size(); start += window) {
+        double energy = 0;
+        for (std::size_t i = start; i < start + window; ++i)
+            energy += double(s[i]) * s[i];
+        if (energy > threshold)
+            break;
+    }
+    if (start + window > s.size())
+        return samples;
+    constexpr std::size_t kept = assets::EffectsOutput::kRate * FliteSpeechEngine::kLeadInMilliseconds / 1000;
+    if (start <= kept)
+        return samples;
+    return std::make_shared<const std::vector<qint16>>(s.begin() + std::ptrdiff_t(start - kept), s.end());
+}
+
 } // namespace
 
+struct FliteSpeechEngine::Inbox {
+    std::mutex lock;
+    FliteSpeechEngine *engine = nullptr;  // nullptr once the engine has gone
+
+    // Runs news on the engine's thread, from its event loop; nothing once the engine has gone
+    // (an engine that goes before it is delivered takes it along).
+    void post(std::function<void(FliteSpeechEngine &)> news)
+    {
+        std::lock_guard<std::mutex> locked(lock);
+        if (!engine)
+            return;
+        FliteSpeechEngine *to = engine;
+        QMetaObject::invokeMethod(to, [to, news = std::move(news)] { news(*to); }, Qt::QueuedConnection);
+    }
+};
+
 struct FliteSpeechEngine::Worker {
+    struct Job {
+        quint64 id;
+        QString text;
+    };
     std::mutex lock;
     std::condition_variable wake;
-    std::deque<std::pair<quint64, QString>> texts;  // utterance and text, waiting
-    FliteSpeechEngine *engine = nullptr;            // nullptr once the engine has gone
+    std::deque<Job> jobs;  // waiting, in turn
+    bool closed = false;   // the engine has gone
+    std::shared_ptr<Inbox> inbox;
 
     void run()
     {
         std::unique_lock<std::mutex> locked(lock);
         for (;;) {
-            wake.wait(locked, [this] { return !engine || !texts.empty(); });
-            if (!engine)
+            wake.wait(locked, [this] { return closed || !jobs.empty(); });
+            if (closed)
                 return;
-            const quint64 utterance = texts.front().first;
-            const QString text = texts.front().second;
-            texts.pop_front();
+            const Job job = jobs.front();
+            jobs.pop_front();
             locked.unlock();
-            const assets::EffectsOutput::Samples samples = synthesize(text);
+            const assets::EffectsOutput::Samples samples = synthesize(job.text);
+            inbox->post([id = job.id, samples](FliteSpeechEngine &engine) { engine.synthesized(id, samples); });
             locked.lock();
-            if (!engine)
-                return;
-            // Posted to the engine: an engine that goes before it is delivered takes it along.
-            FliteSpeechEngine *to = engine;
-            QMetaObject::invokeMethod(to, [to, utterance, samples] { to->play(utterance, samples); },
-                                      Qt::QueuedConnection);
         }
     }
 };
@@ -131,19 +175,23 @@ std::unique_ptr<SpeechEngine> FliteSpeechEngine::create()
     return std::unique_ptr<SpeechEngine>(new FliteSpeechEngine);
 }
 
-FliteSpeechEngine::FliteSpeechEngine()
+FliteSpeechEngine::FliteSpeechEngine() : m_inbox(std::make_shared<Inbox>())
 {
+    m_inbox->engine = this;
     m_finished.setSingleShot(true);
-    m_finished.setTimerType(Qt::PreciseTimer);
     connect(&m_finished, &QTimer::timeout, this, &FliteSpeechEngine::finish);
 }
 
 FliteSpeechEngine::~FliteSpeechEngine()
 {
+    {
+        std::lock_guard<std::mutex> locked(m_inbox->lock);
+        m_inbox->engine = nullptr;
+    }
     if (m_worker) {
         std::lock_guard<std::mutex> locked(m_worker->lock);
-        m_worker->engine = nullptr;
-        m_worker->texts.clear();
+        m_worker->closed = true;
+        m_worker->jobs.clear();
         m_worker->wake.notify_one();
     }
     cutOff();
@@ -155,11 +203,14 @@ assets::EffectsOutput::Samples FliteSpeechEngine::synthesize(const QString &text
     if (!game.voice || text.trimmed().isEmpty())
         return {};
     const QByteArray utf8 = text.toUtf8();
-    std::lock_guard<std::mutex> locked(game.lock);
-    cst_wave *wave = game.textToWave(utf8.constData(), game.voice);
-    assets::EffectsOutput::Samples samples = toStreamSamples(wave);
-    game.deleteWave(wave);
-    return samples;
+    assets::EffectsOutput::Samples samples;
+    {
+        std::lock_guard<std::mutex> locked(game.lock);
+        cst_wave *wave = game.textToWave(utf8.constData(), game.voice);
+        samples = toStreamSamples(wave);
+        game.deleteWave(wave);
+    }
+    return withShortLeadIn(std::move(samples));
 }
 
 int FliteSpeechEngine::milliseconds(const assets::EffectsOutput::Samples &samples)
@@ -167,58 +218,123 @@ int FliteSpeechEngine::milliseconds(const assets::EffectsOutput::Samples &sample
     return int(assets::playingMilliseconds(samples));
 }
 
-void FliteSpeechEngine::say(const QString &text)
+quint64 FliteSpeechEngine::synthesizeLater(const QString &text, bool first)
 {
-    const quint64 utterance = ++m_utterance;
-    qCDebug(lcSpeech) << "say" << utterance << text << (m_state == QTextToSpeech::Speaking ? "(cuts one off)" : "");
-    cutOff();
-    if (text.trimmed().isEmpty()) {
-        setState(QTextToSpeech::Ready);
-        return;
-    }
-    setState(QTextToSpeech::Speaking);
+    const quint64 job = ++m_jobs;
     if (!m_worker) {
         auto worker = std::make_shared<Worker>();
-        worker->engine = this;
+        worker->inbox = m_inbox;
         try {
             std::thread([worker] { worker->run(); }).detach();
             m_worker = std::move(worker);
         } catch (const std::system_error &) {
             // No thread to be had: the text is done without a word, and the queue goes on.
-            QMetaObject::invokeMethod(this, [this, utterance] { play(utterance, {}); }, Qt::QueuedConnection);
-            return;
+            m_inbox->post([job](FliteSpeechEngine &engine) { engine.synthesized(job, {}); });
+            return job;
         }
     }
     std::lock_guard<std::mutex> locked(m_worker->lock);
-    m_worker->texts.clear();  // texts cut off before their turn are not synthesized at all
-    m_worker->texts.emplace_back(utterance, text);
+    // Texts cut off before their turn are not synthesized at all; the text being said and the
+    // one prepared stay.
+    std::erase_if(m_worker->jobs,
+                  [this](const Worker::Job &j) { return j.id != m_waitingFor && j.id != m_prepared.job; });
+    if (first)
+        m_worker->jobs.push_front({job, text});
+    else
+        m_worker->jobs.push_back({job, text});
     m_worker->wake.notify_one();
+    return job;
+}
+
+void FliteSpeechEngine::say(const QString &text)
+{
+    const quint64 utterance = ++m_utterance;
+    qCDebug(lcSpeech) << "say" << utterance << text << (m_state == QTextToSpeech::Speaking ? "(cuts one off)" : "")
+                      << (m_prepared.job && m_prepared.text == text ? (m_prepared.made ? "(ready)" : "(under way)") : "");
+    cutOff();
+    m_waitingFor = 0;
+    if (text.trimmed().isEmpty()) {
+        setState(QTextToSpeech::Ready);
+        return;
+    }
+    setState(QTextToSpeech::Speaking);
+    if (m_prepared.job && m_prepared.text == text) {
+        const Prepared prepared = std::exchange(m_prepared, {});
+        if (prepared.made) {
+            // Played from the event loop, as samples made by the worker are.
+            m_inbox->post([utterance, samples = prepared.samples](FliteSpeechEngine &engine) {
+                if (utterance == engine.m_utterance)
+                    engine.play(samples);
+            });
+        } else {
+            m_waitingFor = prepared.job;
+        }
+        return;
+    }
+    m_waitingFor = synthesizeLater(text, true);
+}
+
+void FliteSpeechEngine::prepare(const QString &text)
+{
+    if (text.trimmed().isEmpty() || (m_prepared.job && m_prepared.text == text))
+        return;
+    m_prepared = {};
+    m_prepared.text = text;
+    m_prepared.job = synthesizeLater(text, false);
 }
 
 void FliteSpeechEngine::stop()
 {
     ++m_utterance;  // a text still being synthesized is dropped when it arrives
+    m_waitingFor = 0;
+    m_prepared = {};
     if (m_worker) {
         std::lock_guard<std::mutex> locked(m_worker->lock);
-        m_worker->texts.clear();
+        m_worker->jobs.clear();
     }
     cutOff();
     setState(QTextToSpeech::Ready);
 }
 
-void FliteSpeechEngine::play(quint64 utterance, const assets::EffectsOutput::Samples &samples)
+void FliteSpeechEngine::synthesized(quint64 job, const assets::EffectsOutput::Samples &samples)
 {
-    if (utterance != m_utterance)
-        return;  // cut off while it was being synthesized
+    if (job != 0 && job == m_waitingFor) {
+        m_waitingFor = 0;
+        play(samples);
+    } else if (job != 0 && job == m_prepared.job) {
+        m_prepared.made = true;
+        m_prepared.samples = samples;
+    }
+    // Any other: a text cut off while it was being synthesized.
+}
+
+void FliteSpeechEngine::play(const assets::EffectsOutput::Samples &samples)
+{
     m_playing = samples;
-    assets::EffectsOutput *output = nullptr;
-    if (m_playing && !m_playing->empty())
-        if ((output = assets::EffectsOutput::instance()))
-            output->play(m_playing);
     const int length = milliseconds(m_playing);
-    qCDebug(lcSpeech) << "play" << utterance << length << "ms" << (output ? "" : "(no audio output)");
-    m_finished.start(length);
+    bool playing = false;
+    if (m_playing && !m_playing->empty()) {
+        if (assets::EffectsOutput *output = assets::EffectsOutput::instance()) {
+            // The end comes when the stream has played the last sample, however long it takes.
+            const quint64 utterance = m_utterance;
+            playing = output->play(m_playing, assets::EffectsOutput::Kind::Speech,
+                                   [inbox = m_inbox, utterance] {
+                                       inbox->post([utterance](FliteSpeechEngine &engine) { engine.heard(utterance); });
+                                   });
+        }
+    }
+    qCDebug(lcSpeech) << "play" << m_utterance << length << "ms" << (playing ? "" : "(no audio output)");
+    if (!playing)
+        m_finished.start(length);  // nothing to be heard: the same time, so nothing stalls
     emit lengthKnown(length);
+}
+
+void FliteSpeechEngine::heard(quint64 utterance)
+{
+    if (utterance != m_utterance || m_state != QTextToSpeech::Speaking)
+        return;  // a text cut off, told late
+    qCDebug(lcSpeech) << "heard" << utterance;
+    finish();
 }
 
 void FliteSpeechEngine::cutOff()
@@ -234,6 +350,7 @@ void FliteSpeechEngine::cutOff()
 void FliteSpeechEngine::finish()
 {
     qCDebug(lcSpeech) << "done" << m_utterance;
+    m_finished.stop();
     m_playing.reset();
     setState(QTextToSpeech::Ready);
 }

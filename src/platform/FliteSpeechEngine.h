@@ -4,10 +4,14 @@
 // Qt 6.4's flite engine plays each text through a stream of its own that it starts as it
 // speaks: on a slow output it fails right after the start ("Audio streaming error") and some
 // texts are never heard, and it loads every installed voice. This engine loads only the game's
-// voice, turns a text into samples and hands them to the one stream that is always running, so
-// a text is heard whole. It is Speaking from the text it is handed until the samples have had
-// their time, then Ready; without an audio output it keeps the same time, so whoever waits for
-// it is never stalled. It tells each text's length as soon as the text has been synthesized.
+// voice, turns a text into samples and hands them to the one sound stream as speech (the stream
+// lowers the effects while speech plays), so a text is heard whole and clear over a jingle.
+//
+// It is Speaking from the text it is handed until the stream tells that the text's last sample
+// has been heard, then Ready: a stream that stalls holds the end back, and the next text never
+// starts under this one. Without an audio output it keeps the time the samples would take, so
+// whoever waits for it is never stalled. It tells each text's length as soon as the text has
+// been synthesized, and synthesizes the text it is told comes next while this one plays.
 
 #include "assets/EffectsOutput.h"
 #include "platform/SpeechQueue.h"
@@ -25,33 +29,56 @@ public:
     ~FliteSpeechEngine() override;
 
     void say(const QString &text) override;
+    void prepare(const QString &text) override;
     void stop() override;
     QTextToSpeech::State state() const override { return m_state; }
     bool tellsLengths() const override { return true; }
 
     // The text in the game's voice, as the effects stream plays it (mono, 16-bit, at
-    // EffectsOutput::kRate); empty when there is nothing to say or the voice is missing.
-    // Any thread may call it; one text is synthesized at a time.
+    // EffectsOutput::kRate), its near-silent lead-in cut to kLeadInMilliseconds; empty when
+    // there is nothing to say or the voice is missing. Any thread may call it; one text is
+    // synthesized at a time.
     static assets::EffectsOutput::Samples synthesize(const QString &text);
     // How long samples at the stream's rate play, rounded up, as the effects reckon it.
     static int milliseconds(const assets::EffectsOutput::Samples &samples);
 
+    // The quiet kept before the first sound of a text (flite puts a quarter of a second there).
+    static constexpr int kLeadInMilliseconds = 30;
+    // 10 ms whose level (root mean square) is below this, about -50 dBFS, count as the
+    // lead-in's silence.
+    static constexpr int kNearSilence = 100;
+
 private:
     // The thread that synthesizes the engine's texts, one after the other.
     struct Worker;
+    // Where other threads hand the engine their news (samples made, a text heard).
+    struct Inbox;
 
     FliteSpeechEngine();
-    void play(quint64 utterance, const assets::EffectsOutput::Samples &samples);
+    // Hands text to the worker; the job's number. Texts the engine says go before texts prepared.
+    quint64 synthesizeLater(const QString &text, bool first);
+    void synthesized(quint64 job, const assets::EffectsOutput::Samples &samples);
+    void play(const assets::EffectsOutput::Samples &samples);
+    void heard(quint64 utterance);
     void cutOff();
     void finish();
     void setState(QTextToSpeech::State state);
 
     QTextToSpeech::State m_state = QTextToSpeech::Ready;
-    quint64 m_utterance = 0;  // counts the texts handed over; a late result of a cut text is dropped
+    quint64 m_utterance = 0;  // counts the texts handed over; news of a cut text is dropped
+    quint64 m_jobs = 0;       // counts the texts handed to the worker
+    quint64 m_waitingFor = 0; // the job whose samples the text being said waits for; 0 none
+    // The text said to come next: its job, and its samples once they are made.
+    struct Prepared {
+        quint64 job = 0;
+        QString text;
+        bool made = false;
+        assets::EffectsOutput::Samples samples;
+    } m_prepared;
     assets::EffectsOutput::Samples m_playing;
-    // Precise: a coarse timer may end a text up to 5% early (over half a second for a long
-    // one), and the next text would start while its end still plays.
+    // Only without an audio output: the time the samples would have taken.
     QTimer m_finished{this};
+    std::shared_ptr<Inbox> m_inbox;
     // Synthesis takes from some ten milliseconds to over a second for a long text on a busy
     // machine, and cannot be interrupted: it runs on a thread of its own, which nothing waits
     // for. An engine that goes (the program ending) leaves the text it synthesizes unheard, and

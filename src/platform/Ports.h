@@ -20,12 +20,8 @@ public:
 class SoundPort {
 public:
     virtual ~SoundPort() = default;
+    // Starts the sound and returns at once: nothing in the game waits for a sound to end.
     virtual void play(const assets::Sound *sound) = 0;
-    // Ticks (1/60 second) from now until every sound played so far has played to its end,
-    // reckoned from the sounds' lengths; 0 when all have ended, and 0 while no audio output is
-    // open (no device, or not ready yet): nothing is heard then. The output is never asked
-    // whether a sound still plays (Qt's effects stay "playing" for ever without a device).
-    virtual qint64 ticksUntilQuiet() = 0;
 };
 
 // Speech synthesis. Texts queue: a text is spoken after everything handed over before it.

@@ -19,23 +19,10 @@
 
 void QtAlert::beep() { QApplication::beep(); }
 
-QtSound::QtSound() { m_clock.start(); }
-
-qint64 QtSound::ticks() const { return m_clock.elapsed() * 60 / 1000; }
-
 void QtSound::play(const assets::Sound *sound)
 {
-    // Only what is heard has an end to wait for.
-    if (sound && sound->play())
-        m_ends.started(sound, ticks());
-}
-
-qint64 QtSound::ticksUntilQuiet()
-{
-    // Without an audio output open (none, or not ready yet) nothing plays, so nothing waits.
-    if (!assets::EffectsOutput::instance())
-        return 0;
-    return m_ends.ticksLeft(ticks());
+    if (sound)
+        sound->play();
 }
 
 QWidget *QtMessages::boxOwner(QWidget *owner)
@@ -181,6 +168,4 @@ QtPlatform::QtPlatform()
       m_ports{m_alert,   m_sound, m_speech,  m_messages, m_events, m_random,
               m_folders, m_web,   m_process, m_modal,    m_files}
 {
-    // Speech after a silence is held until the effects playing then have ended.
-    m_speech.holdForEffects(&m_sound);
 }

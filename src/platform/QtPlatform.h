@@ -2,7 +2,6 @@
 // The platform services implemented with Qt.
 
 #include "platform/Ports.h"
-#include "platform/SoundEnds.h"
 #include "platform/SpeechQueue.h"
 
 #include <QElapsedTimer>
@@ -15,15 +14,7 @@ public:
 
 class QtSound : public SoundPort {
 public:
-    QtSound();
     void play(const assets::Sound *sound) override;
-    qint64 ticksUntilQuiet() override;
-
-private:
-    qint64 ticks() const;
-
-    QElapsedTimer m_clock;
-    SoundEnds m_ends;
 };
 
 class QtMessages : public MessagePort {

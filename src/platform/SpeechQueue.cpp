@@ -42,10 +42,8 @@ SpeechQueue::SpeechQueue(EngineFactory makeEngine, QObject *parent)
     : QObject(parent), m_makeEngine(std::move(makeEngine))
 {
     m_watchdog.setSingleShot(true);
-    m_watchdog.setTimerType(Qt::PreciseTimer);
     connect(&m_watchdog, &QTimer::timeout, this, &SpeechQueue::finishCurrent);
     m_pause.setSingleShot(true);
-    m_pause.setTimerType(Qt::PreciseTimer);
     connect(&m_pause, &QTimer::timeout, this, [this] {
         if (m_retryAfterPause)
             startCurrent();
@@ -80,14 +78,10 @@ void SpeechQueue::say(const QString &text)
     if (m_closed || text.trimmed().isEmpty())
         return;  // nothing to hear, and some engines never report back on an empty text
     m_queue.enqueue(text);
-    if (m_phase != Phase::Idle)
-        return;
-    // Speech after a silence waits for the effects playing now to end (1/60-second ticks).
-    const qint64 ticks = m_effects ? m_effects->ticksUntilQuiet() : 0;
-    if (ticks > 0)
-        goOnAfter(timerMilliseconds((ticks * 1000 + 59) / 60));
-    else
+    if (m_phase == Phase::Idle)
         speakNext();
+    else if (m_phase == Phase::Speaking && m_queue.size() == 1)
+        prepareNext();
 }
 
 void SpeechQueue::close()
@@ -124,8 +118,17 @@ void SpeechQueue::startCurrent()
     m_watchdog.start(answerMilliseconds(m_current));
     m_engine->say(m_current);
     // An engine that cannot speak at all (no audio device) may fail at once without a word.
-    if (m_phase == Phase::Speaking && !m_heardFromEngine && m_engine->state() == QTextToSpeech::Error)
+    if (m_phase == Phase::Speaking && !m_heardFromEngine && m_engine->state() == QTextToSpeech::Error) {
         currentFailed();
+        return;
+    }
+    prepareNext();
+}
+
+void SpeechQueue::prepareNext()
+{
+    if (m_engine && !m_queue.isEmpty())
+        m_engine->prepare(m_queue.head());
 }
 
 void SpeechQueue::engineStateChanged(QTextToSpeech::State state)

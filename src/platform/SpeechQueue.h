@@ -2,12 +2,13 @@
 // Queued speech over a synthesizer that speaks one text at a time. QTextToSpeech::say()
 // interrupts whatever is being spoken, so the queue hands the engine one text at a time and the
 // next when the engine is ready again. An absent engine, an engine error or an engine that never
-// reports back never stalls the queue, and a text being spoken is never cut by the next: an
-// engine that tells how long a text plays is given that long (and a margin) however long it is.
+// reports back never stalls the queue, and a text being spoken is never cut by the next: the
+// next starts when the engine is done with this one, and an engine that tells how long a text
+// plays is given that long and a generous margin before the queue goes on without it.
 //
-// Speech that starts after a silence waits until the sound effects playing at that moment have
-// ended (a jingle, the last revealed letter), so its first words are not lost under them; later
-// effects play along with it.
+// Speech starts at once, whatever effects play: nothing waits for it, and the effects play along
+// (the sound stream lowers them while a text plays). While a text is spoken the engine is told
+// the one behind it, so it can get that one ready.
 //
 // The flite engine of Qt 6.4 sometimes fails a moment after it has begun ("Audio streaming
 // error"), before anything was heard: such a text is said once more; when that fails too, the
@@ -32,6 +33,8 @@ public:
     using QObject::QObject;
     // Starts speaking text, cutting off whatever was being spoken.
     virtual void say(const QString &text) = 0;
+    // text is probably the next to be said: an engine may get it ready meanwhile.
+    virtual void prepare(const QString &text) { Q_UNUSED(text); }
     // Stops at once: what is being spoken is cut off, a text still being prepared is dropped.
     virtual void stop() = 0;
     virtual QTextToSpeech::State state() const = 0;
@@ -74,9 +77,6 @@ public:
 
     void say(const QString &text) override;
 
-    // Speech that starts after a silence waits until the effects this port has playing then
-    // have ended; nullptr (the default): it starts at once.
-    void holdForEffects(SoundPort *effects) { m_effects = effects; }
     // The program is ending: what is being spoken stops, texts waiting are dropped, and texts
     // handed over from now on are not spoken.
     void close();
@@ -94,8 +94,9 @@ public:
     // An engine must answer a text within this long: tell its length, or be done with it.
     static int answerMilliseconds(const QString &text) { return 4000 + 150 * int(text.size()); }
     // Once the engine has told how long the text plays, it is given that long and this much
-    // more before the queue goes on without it.
-    static constexpr int kOverrunMilliseconds = 2000;
+    // more before the queue goes on without it: the engine is done when the text has been heard,
+    // which a stalled or slow audio output holds back.
+    static constexpr int kOverrunMilliseconds = 5000;
     // An engine that tells no lengths and has begun speaking a text is given this long for it:
     // far longer than any voice takes, even to spell out a word letter by letter.
     static int speakingMilliseconds(const QString &text) { return 60000 + 1000 * int(text.size()); }
@@ -105,6 +106,7 @@ private:
 
     void ensureEngine();
     void speakNext();
+    void prepareNext();
     void startCurrent();
     void engineStateChanged(QTextToSpeech::State state);
     void engineToldLength(qint64 milliseconds);
@@ -115,7 +117,6 @@ private:
     EngineFactory m_makeEngine;
     std::unique_ptr<SpeechEngine> m_engine;
     bool m_engineTried = false;
-    SoundPort *m_effects = nullptr;
     bool m_closed = false;
     Phase m_phase = Phase::Idle;
     QString m_current;
@@ -124,8 +125,6 @@ private:
     bool m_heardFromEngine = false;
     QElapsedTimer m_since;         // since the engine was handed the text or began speaking it
     QQueue<QString> m_queue;
-    // Both precise: a coarse timer may fire up to 5% early, which would start speech over the
-    // end of a jingle, or give up on a long text while it still plays.
     QTimer m_watchdog{this};
     QTimer m_pause{this};
 };

@@ -127,15 +127,15 @@ private slots:
         QVERIFY(heard->thread && heard->thread != QThread::currentThread());
     }
 
-    // The end of the sounds is waited for only while an output plays them: with none (no
-    // device, or not open yet), nothing is heard and nothing waits.
-    void soundsAreWaitedForOnlyWhileAnOutputIsOpen_data()
+    // A sound plays only while an output is open: with none (no device, or not open yet),
+    // nothing is started.
+    void soundsPlayOnlyWhileAnOutputIsOpen_data()
     {
         QTest::addColumn<bool>("open");
         QTest::newRow("an output is open") << true;
         QTest::newRow("no output") << false;
     }
-    void soundsAreWaitedForOnlyWhileAnOutputIsOpen()
+    void soundsPlayOnlyWhileAnOutputIsOpen()
     {
         QFETCH(bool, open);
         QVERIFY(openOutput(open ? EffectsOutput::Output(heldOpen) : EffectsOutput::Output(noOutput)));
@@ -145,15 +145,12 @@ private slots:
         sound.play(&second);
         if (open) {
             QVERIFY(EffectsOutput::instance()->isPlaying(second.samples()));
-            QVERIFY2(sound.ticksUntilQuiet() <= 60, qPrintable(QString::number(sound.ticksUntilQuiet())));
             // Nothing reads this output: the test stops the sound and reads its fade itself.
             EffectsOutput::instance()->stop(second.samples());
             QByteArray fade(EffectsOutput::kFadeFrames * 2, '\0');
             QCOMPARE(EffectsOutput::instance()->read(fade.data(), fade.size()), fade.size());
-            // The output goes: what was started is no longer waited for either.
             QVERIFY(openOutput(noOutput));
         }
-        QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
         QVERIFY(!second.play());
     }
 

@@ -61,7 +61,6 @@ private slots:
         QVERIFY(!gasp->play());
         QtSound sound;
         sound.play(gasp.get());
-        QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
 
         // Still waiting: all of the above came back without the server having answered.
         char bytes[4096];

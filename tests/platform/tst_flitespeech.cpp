@@ -1,15 +1,23 @@
 // The game's own flite voice: texts become samples of the effects stream, the engine is Speaking
-// for as long as they play and Ready after, and the speech queue over it says texts one after
-// the other. No audio device here: the engine keeps the same time without one.
+// until the stream has played them and Ready after, and the speech queue over it says texts one
+// after the other, never one under another. The stream is read by the test itself where it
+// listens; elsewhere it has no output, and the engine keeps the samples' time without one.
 
 #include "platform/FliteSpeechEngine.h"
+#include "support/StreamOutputs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -25,37 +33,136 @@ States statesOf(const QSignalSpy &spy)
 
 const QString kLong = QStringLiteral("Sorry, the word was ELEPHANT. Better luck next time.");
 
-// Forwards to the game's engine and notes what the queue does with it.
+// Forwards to the game's engine and notes what the queue does with it: each text handed over
+// ("say"), each text whose samples start ("play") and each text done ("done"), with where the
+// listening test was in the stream then (frames read so far).
 class NotingEngine : public SpeechEngine {
 public:
-    explicit NotingEngine(std::unique_ptr<SpeechEngine> engine) : m_engine(std::move(engine))
+    explicit NotingEngine(std::unique_ptr<SpeechEngine> engine, std::function<qsizetype()> position = {})
+        : m_engine(std::move(engine)), m_position(std::move(position))
     {
         connect(m_engine.get(), &SpeechEngine::stateChanged, this, [this](QTextToSpeech::State state) {
-            if (state == QTextToSpeech::Ready)
-                events << QStringLiteral("done ") + m_text;
+            if (state == QTextToSpeech::Ready) {
+                note(QStringLiteral("done ") + m_text);
+                playing = false;
+            }
             emit stateChanged(state);
         });
-        connect(m_engine.get(), &SpeechEngine::lengthKnown, this, &SpeechEngine::lengthKnown);
+        connect(m_engine.get(), &SpeechEngine::lengthKnown, this, [this](qint64 ms) {
+            note(QStringLiteral("play ") + m_text);
+            playing = true;
+            emit lengthKnown(ms);
+        });
     }
     void say(const QString &text) override
     {
         if (m_engine->state() == QTextToSpeech::Speaking)
             ++interruptions;
         m_text = text;
-        events << QStringLiteral("say ") + text;
+        note(QStringLiteral("say ") + text);
         m_engine->say(text);
     }
+    void prepare(const QString &text) override { m_engine->prepare(text); }
     void stop() override { m_engine->stop(); }
     QTextToSpeech::State state() const override { return m_engine->state(); }
     bool tellsLengths() const override { return m_engine->tellsLengths(); }
 
     QStringList events;
+    QHash<QString, qsizetype> at;  // event -> frames read when it happened
     int interruptions = 0;
+    bool playing = false;  // the current text's samples are in the stream
 
 private:
+    void note(const QString &event)
+    {
+        events << event;
+        if (m_position)
+            at.insert(event, m_position());
+    }
+
     std::unique_ptr<SpeechEngine> m_engine;
+    std::function<qsizetype()> m_position;
     QString m_text;
 };
+
+// The test as the audio output: a stream held open that the test reads itself, a piece at a
+// time, keeping what it heard. Between pieces the events of this thread run (the stream tells
+// a text heard while it is read, and the engine hears of it from its event loop).
+class Listener {
+public:
+    static constexpr qsizetype kPiece = 441;  // 10 ms
+
+    bool open()
+    {
+        if (!streamoutputs::openOutput(streamoutputs::heldOpen))
+            return false;
+        m_output = assets::EffectsOutput::instance();
+        return m_output;
+    }
+    ~Listener() { streamoutputs::openOutput(streamoutputs::noOutput); }
+
+    assets::EffectsOutput &output() { return *m_output; }
+    qsizetype position() const { return qsizetype(heard.size()); }
+
+    void readPiece()
+    {
+        QByteArray bytes(kPiece * 2, '\0');
+        const qint64 got = m_output->read(bytes.data(), bytes.size());
+        for (qint64 i = 0; i + 1 < got; i += 2)
+            heard.push_back(qFromLittleEndian<qint16>(bytes.constData() + i));
+        QCoreApplication::processEvents();
+    }
+    // Reads while playing() holds and lets events run while it does not, until done() holds;
+    // at frame stallAt it stops reading for stallMs, as a stalled audio output does. False when
+    // done() never came.
+    bool listen(const std::function<bool()> &playing, const std::function<bool()> &done, qsizetype stallAt = -1,
+                int stallMs = 0, const std::function<void()> &afterStall = {})
+    {
+        QElapsedTimer wall;
+        wall.start();
+        while (!done()) {
+            if (wall.elapsed() > 60000)
+                return false;
+            if (!playing()) {
+                QTest::qWait(1);
+                continue;
+            }
+            if (stallAt >= 0 && position() >= stallAt) {
+                stallAt = -1;
+                QTest::qWait(stallMs);
+                if (afterStall)
+                    afterStall();
+            }
+            readPiece();
+        }
+        return true;
+    }
+    // The last frame heard that is not silence; -1 for none.
+    qsizetype lastSound() const
+    {
+        for (qsizetype i = position() - 1; i >= 0; --i)
+            if (heard[std::size_t(i)] != 0)
+                return i;
+        return -1;
+    }
+
+    std::vector<qint16> heard;
+
+private:
+    assets::EffectsOutput *m_output = nullptr;
+};
+
+// The level of a tone of hertz in heard[from, from + frames), by its Fourier coefficient.
+double toneLevel(const std::vector<qint16> &heard, qsizetype from, qsizetype frames, double hertz)
+{
+    double re = 0, im = 0;
+    for (qsizetype i = from; i < from + frames && i < qsizetype(heard.size()); ++i) {
+        const double phase = 2 * M_PI * hertz * double(i) / assets::EffectsOutput::kRate;
+        re += heard[std::size_t(i)] * std::cos(phase);
+        im += heard[std::size_t(i)] * std::sin(phase);
+    }
+    return 2 * std::hypot(re, im) / double(frames);
+}
 
 } // namespace
 
@@ -71,27 +178,62 @@ private slots:
         QVERIFY2(FliteSpeechEngine::create(), "the game's flite voice (flite1-dev) cannot be loaded");
     }
 
-    void init() { m_engine = FliteSpeechEngine::create(); }
+    void init()
+    {
+        // No output unless the test listens itself, audio device or not.
+        QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
+        m_engine = FliteSpeechEngine::create();
+    }
     void cleanup() { m_engine.reset(); }
 
-    // The speech's waits (a text's length, the hold behind a jingle, the time given to an
-    // engine) are on precise timers: a coarse timer may fire up to 5% early, which started the
-    // next text over the last half second of a long one, or speech over a jingle's end.
-    void speechWaitsNeverEndEarly_data()
+    // A text ends when the stream has played its samples, not when a clock says they should
+    // have: an output that stalls midway (stops reading for longer than the whole text takes)
+    // holds the end back, and once the engine is Ready nothing of the text is left to hear.
+    void aTextEndsOnlyOnceItsSamplesWereHeard_data()
     {
-        QTest::addColumn<QString>("owner");
-        QTest::newRow("the flite engine") << QStringLiteral("engine");
-        QTest::newRow("the speech queue") << QStringLiteral("queue");
+        QTest::addColumn<bool>("stall");
+        QTest::newRow("read steadily") << false;
+        QTest::newRow("the output stalls midway") << true;
     }
-    void speechWaitsNeverEndEarly()
+    void aTextEndsOnlyOnceItsSamplesWereHeard()
     {
-        QFETCH(QString, owner);
-        SpeechQueue queue([] { return FliteSpeechEngine::create(); });
-        QObject *object = owner == QLatin1String("engine") ? static_cast<QObject *>(m_engine.get()) : &queue;
-        const QList<QTimer *> timers = object->findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
-        QVERIFY(!timers.isEmpty());
-        for (const QTimer *timer : timers)
-            QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+        QFETCH(bool, stall);
+        Listener listener;
+        QVERIFY(listener.open());
+        QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
+        m_engine->say(QStringLiteral("You got it, well done."));
+        QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000);  // its samples are in the stream
+        const qint64 ms = lengths.at(0).at(0).toLongLong();
+        const qsizetype frames = qsizetype(ms * assets::EffectsOutput::kRate / 1000);
+
+        bool speakingAfterStall = false;
+        QVERIFY(listener.listen([] { return true; }, [&] { return m_engine->state() == QTextToSpeech::Ready; },
+                                stall ? frames / 2 : -1, int(ms) + 500,
+                                [&] { speakingAfterStall = m_engine->state() == QTextToSpeech::Speaking; }));
+        if (stall)
+            QVERIFY2(speakingAfterStall, "the text ended while the output was stalled");
+        const qsizetype readWhenReady = listener.position();
+        for (int i = 0; i < 30; ++i)
+            listener.readPiece();
+        // Every sample leaves the stream kDelayFrames after it is mixed: the text's last sample
+        // has been mixed when it is done.
+        const qsizetype last = listener.lastSound();
+        QVERIFY2(last >= frames * 9 / 10, "the text was not heard whole");
+        QVERIFY2(readWhenReady + assets::EffectsOutput::kDelayFrames > last,
+                 qPrintable(QStringLiteral("done at frame %1, its last sample heard at %2").arg(readWhenReady).arg(last)));
+    }
+
+    // Without an audio output nothing is heard, and the engine keeps the samples' time: it is
+    // done after its length was told, and whoever waits for it goes on.
+    void withoutAnOutputATextKeepsItsTime()
+    {
+        QSignalSpy spy(m_engine.get(), &SpeechEngine::stateChanged);
+        QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
+        m_engine->say(QStringLiteral("You got it, well done."));
+        QCOMPARE(m_engine->state(), QTextToSpeech::Speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
+        QCOMPARE(lengths.size(), 1);
+        QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready}));
     }
 
     // A text is the voice speaking it: sound, not silence, lasting about as long as it takes
@@ -124,22 +266,15 @@ private slots:
         const qint16 peak = *std::max_element(samples->begin(), samples->end(),
                                               [](qint16 a, qint16 b) { return std::abs(a) < std::abs(b); });
         QVERIFY2(std::abs(peak) > 3000, "the samples are (nearly) silent");
-    }
 
-    // Speaking from the text on, still speaking halfway through it, Ready once it has played.
-    void speaksForAsLongAsTheTextPlays()
-    {
-        const QString text = QStringLiteral("You got it, well done.");
-        const int ms = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(text));
-        QSignalSpy spy(m_engine.get(), &SpeechEngine::stateChanged);
-        QTextToSpeech::State halfway = QTextToSpeech::Error;
-        m_engine->say(text);
-        QTimer::singleShot(ms / 2, this, [&] { halfway = m_engine->state(); });
-        QCOMPARE(m_engine->state(), QTextToSpeech::Speaking);
-        QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
-        QTRY_VERIFY(halfway != QTextToSpeech::Error);  // the halfway look has been taken
-        QCOMPARE(halfway, QTextToSpeech::Speaking);
-        QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready}));
+        // Heard at once: the voice begins a few tens of milliseconds in (flite puts a quarter of
+        // a second before it), after a short quiet lead-in that is kept.
+        const auto loud = std::find_if(samples->begin(), samples->end(), [](qint16 s) { return std::abs(s) > 1000; });
+        const qsizetype voiceAt = loud - samples->begin();
+        QVERIFY2(voiceAt <= assets::EffectsOutput::kRate * 120 / 1000, qPrintable(QString::number(voiceAt)));
+        const auto leadIn = samples->begin() + assets::EffectsOutput::kRate * 15 / 1000;
+        QVERIFY2(std::all_of(samples->begin(), leadIn, [](qint16 s) { return std::abs(s) < 1000; }),
+                 "the lead-in was cut into the voice");
     }
 
     // Once synthesized, a text's length is told: the time it plays, whatever its number of
@@ -152,7 +287,9 @@ private slots:
         QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
         m_engine->say(text);
         QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000);
-        QCOMPARE(lengths.at(0).at(0).toLongLong(), qint64(ms));
+        // The same text again, give or take its lead-in (flite's hiss differs each time).
+        QVERIFY2(std::abs(lengths.at(0).at(0).toLongLong() - ms) <= 60, qPrintable(QString::number(ms)));
+        QVERIFY(ms > 1000);
         QCOMPARE(m_engine->state(), QTextToSpeech::Speaking);
     }
 
@@ -171,7 +308,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
         const int catMs = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(QStringLiteral("CAT.")));
-        QCOMPARE(lengths.at(0).at(0).toLongLong(), qint64(catMs));
+        const int longMs = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(kLong));
+        QVERIFY(longMs > catMs + 1000);
+        QVERIFY2(std::abs(lengths.at(0).at(0).toLongLong() - catMs) <= 60, "the length told is not the second text's");
         QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready, QTextToSpeech::Speaking,
                                         QTextToSpeech::Ready}));
     }
@@ -190,21 +329,67 @@ private slots:
         QCOMPARE(lengths.size(), 1);
     }
 
-    // A text handed over mid-text cuts the first off: one Ready, when the second has played,
-    // long before the first would have ended, and nothing of the first after it.
+    // A text handed over mid-text cuts the first off: the first fades out, and the one Ready
+    // comes when the second has been heard, not when the first's fade is over.
     void aSecondTextCutsTheFirstOff()
     {
-        const int longMs = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(kLong));
+        Listener listener;
+        QVERIFY(listener.open());
         QSignalSpy spy(m_engine.get(), &SpeechEngine::stateChanged);
-        bool longWouldHaveEnded = false;
-        QTimer::singleShot(longMs, this, [&] { longWouldHaveEnded = true; });
+        QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
         m_engine->say(kLong);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000);
+        const qsizetype longFrames = qsizetype(lengths.at(0).at(0).toLongLong() * assets::EffectsOutput::kRate / 1000);
+        for (int i = 0; i < 20; ++i)
+            listener.readPiece();
         m_engine->say(QStringLiteral("CAT."));
+        // The first's fade is read, and told over, while the second is being synthesized.
+        for (int i = 0; i < 5; ++i)
+            listener.readPiece();
+        QCOMPARE(m_engine->state(), QTextToSpeech::Speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 2, 20000);
+        const qsizetype catFrom = listener.position();
+        const qsizetype catFrames = qsizetype(lengths.at(1).at(0).toLongLong() * assets::EffectsOutput::kRate / 1000);
+        QVERIFY(listener.listen([] { return true; }, [&] { return m_engine->state() == QTextToSpeech::Ready; }));
+        QVERIFY2(listener.position() + assets::EffectsOutput::kDelayFrames >= catFrom + catFrames - Listener::kPiece,
+                 "done before the second text was heard");
+        for (int i = 0; i < 30; ++i)
+            listener.readPiece();
+        QVERIFY2(listener.lastSound() < longFrames, "the first text went on");
+        QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready}));
+    }
+
+    // A text made ready ahead is the one played when it is said; when another text is said
+    // instead, that one is played, and the text made ready never is.
+    void aTextMadeReadyAheadIsPlayedOnlyWhenSaid_data()
+    {
+        QTest::addColumn<QString>("prepared");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("waitForIt");  // said a while later (once it is most likely made), or at once
+        QTest::newRow("said once made") << kLong << kLong << true;
+        QTest::newRow("said while being made") << kLong << kLong << false;
+        QTest::newRow("another text said instead") << kLong << QStringLiteral("CAT.") << true;
+        QTest::newRow("another text said at once") << kLong << QStringLiteral("CAT.") << false;
+    }
+    void aTextMadeReadyAheadIsPlayedOnlyWhenSaid()
+    {
+        QFETCH(QString, prepared);
+        QFETCH(QString, said);
+        QFETCH(bool, waitForIt);
+        const int saidMs = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(said));
+        QSignalSpy spy(m_engine.get(), &SpeechEngine::stateChanged);
+        QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
+        m_engine->prepare(prepared);
+        QCOMPARE(m_engine->state(), QTextToSpeech::Ready);
+        if (waitForIt) {  // as long as making it takes, and more: either way the same is heard
+            FliteSpeechEngine::synthesize(prepared);
+            QTest::qWait(300);
+        }
+        QVERIFY(spy.isEmpty() && lengths.isEmpty());
+        m_engine->say(said);
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
-        QVERIFY(!longWouldHaveEnded);
-        QTRY_VERIFY_WITH_TIMEOUT(longWouldHaveEnded, 20000);
-        QTest::qWait(200);
+        QCOMPARE(lengths.size(), 1);
+        QVERIFY2(std::abs(lengths.at(0).at(0).toLongLong() - saidMs) <= 60, "another text's samples were played");
         QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready}));
     }
 
@@ -247,9 +432,104 @@ private slots:
         QVERIFY(noting);
         QStringList inTurn;
         for (const QString &text : texts)
-            inTurn << QStringLiteral("say ") + text << QStringLiteral("done ") + text;
+            inTurn << QStringLiteral("say ") + text << QStringLiteral("play ") + text << QStringLiteral("done ") + text;
         QCOMPARE(noting->events, inTurn);
         QCOMPARE(noting->interruptions, 0);
+    }
+
+    // Texts are never heard one under another: the next text's samples start in the stream only
+    // once the one before has been heard, also when the output stalls in the middle of it (for
+    // longer than the text takes: a clock would have started the next one by then).
+    void theNextTextStartsOnlyOnceTheOneBeforeWasHeard_data()
+    {
+        QTest::addColumn<bool>("stall");
+        QTest::newRow("read steadily") << false;
+        QTest::newRow("the output stalls in the first text") << true;
+    }
+    void theNextTextStartsOnlyOnceTheOneBeforeWasHeard()
+    {
+        QFETCH(bool, stall);
+        Listener listener;
+        QVERIFY(listener.open());
+        NotingEngine *noting = nullptr;
+        SpeechQueue speech([&] {
+            auto engine = std::make_unique<NotingEngine>(FliteSpeechEngine::create(), [&] { return listener.position(); });
+            noting = engine.get();
+            return engine;
+        });
+        const QStringList texts{"C., A., T., ", "CAT.", "You got it, well done."};
+        for (const QString &text : texts)
+            speech.say(text);
+        QVERIFY(noting);
+        QStringList duringStall;
+        QVERIFY(listener.listen([&] { return noting->playing; }, [&] { return speech.idle(); },
+                                stall ? assets::EffectsOutput::kRate / 2 : -1, 2500,
+                                [&] { duringStall = noting->events; }));
+        if (stall)
+            QCOMPARE(duringStall, (QStringList{"say C., A., T., ", "play C., A., T., "}));
+        QStringList inTurn;
+        for (const QString &text : texts)
+            inTurn << "say " + text << "play " + text << "done " + text;
+        QCOMPARE(noting->events, inTurn);
+        QCOMPARE(noting->interruptions, 0);
+        for (qsizetype k = 1; k < texts.size(); ++k)
+            QVERIFY2(noting->at.value("play " + texts[k]) >= noting->at.value("done " + texts[k - 1]),
+                     qPrintable(texts[k] + " started under the text before"));
+    }
+
+    // Speech is heard clear over the effects: while a text plays, an effect playing along (a
+    // jingle) is lowered as much as the stream lowers effects under speech.
+    void effectsAreLoweredWhileATextPlays()
+    {
+        Listener listener;
+        QVERIFY(listener.open());
+        assets::EffectsOutput &output = listener.output();
+        // A jingle of its own pitch, far above the voice's (flite's voice has nothing above 8 kHz).
+        constexpr double hertz = 12000;
+        auto jingle = std::make_shared<std::vector<qint16>>(std::size_t(assets::EffectsOutput::kRate * 6));
+        for (std::size_t i = 0; i < jingle->size(); ++i)
+            (*jingle)[i] = qint16(std::lround(3000 * std::sin(2 * M_PI * hertz * double(i) / assets::EffectsOutput::kRate)));
+        const QString text = QStringLiteral("You got it, well done.");
+
+        // How much a text lowers the jingle in the middle of it, against the jingle alone.
+        const auto lowering = [&](const std::function<qint64()> &speak, const std::function<bool()> &done) -> double {
+            if (!output.play(jingle))
+                return std::nan("");
+            for (int i = 0; i < 20; ++i)
+                listener.readPiece();
+            const double alone = toneLevel(listener.heard, listener.position() - 4410, 4410, hertz);
+            const qsizetype from = listener.position();
+            const qint64 ms = speak();
+            const qsizetype frames = qsizetype(ms * assets::EffectsOutput::kRate / 1000);
+            while (!done() && listener.position() < from + frames * 2)
+                listener.readPiece();
+            const double under = toneLevel(listener.heard, from + frames / 3, frames / 3, hertz);
+            output.stop(jingle);
+            for (int i = 0; i < 30; ++i)
+                listener.readPiece();
+            return 20 * std::log10(under / alone);
+        };
+        const assets::EffectsOutput::Samples speech = FliteSpeechEngine::synthesize(text);
+        const double reference = lowering(
+            [&] {
+                output.play(speech, assets::EffectsOutput::Kind::Speech);
+                return qint64(FliteSpeechEngine::milliseconds(speech));
+            },
+            [&] { return !output.isPlaying(speech); });
+        QVERIFY(!std::isnan(reference));
+        if (reference > -3)
+            QSKIP("the stream does not lower the effects under speech");
+        QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
+        const double spoken = lowering(
+            [&] {
+                m_engine->say(text);
+                [&] { QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000); }();
+                return lengths.isEmpty() ? qint64(0) : lengths.at(0).at(0).toLongLong();
+            },
+            [&] { return m_engine->state() == QTextToSpeech::Ready; });
+        QCOMPARE(lengths.size(), 1);
+        QVERIFY2(std::abs(spoken - reference) < 2,
+                 qPrintable(QStringLiteral("lowered by %1 dB under the engine's text, %2 dB under speech").arg(spoken).arg(reference)));
     }
 };
 

@@ -44,7 +44,7 @@ private slots:
     }
 
     // A missing sound and a file that is no sound play nothing: the catalogue gives none for
-    // them, and a sound without samples adds nothing to the stream and nothing to wait for.
+    // them, and a sound without samples adds nothing to the stream.
     // Checked on a stream held open by the test, with or without an audio device.
     void absentAndBrokenSoundsPlayNothing()
     {
@@ -78,31 +78,9 @@ private slots:
             sound.play(nullptr);
             sound.play(&silent);
         }
-        QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
         QByteArray heard(4410 * 2, '\x55');
         QCOMPARE(output->read(heard.data(), heard.size()), heard.size());
         QCOMPARE(heard, QByteArray(4410 * 2, '\0'));
-        QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
-    }
-
-    // The port knows from the sounds' lengths, not from the output, when all have ended.
-    void soundPortReckonsTheEndsFromTheLengths()
-    {
-        QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
-        QtSound sound;
-        QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
-        sound.play(nullptr);
-        QCOMPARE(sound.ticksUntilQuiet(), qint64(0));
-        const auto samples = [](int milliseconds) {
-            return std::make_shared<const std::vector<qint16>>(std::size_t(assets::EffectsOutput::kRate) * milliseconds / 1000, 0);
-        };
-        const assets::Sound minute(QStringLiteral("long"), QString(), samples(60000));
-        const assets::Sound blip(QStringLiteral("short"), QString(), samples(100));
-        sound.play(&minute);
-        sound.play(&blip);  // a shorter sound started later does not end the longer one
-        const qint64 left = sound.ticksUntilQuiet();
-        QVERIFY2(left > 6 && left <= 3600, qPrintable(QString::number(left)));
-        assets::EffectsOutput::instance()->stop(minute.samples());
         QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 

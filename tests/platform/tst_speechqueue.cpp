@@ -1,6 +1,7 @@
 // The speech queue over an engine of the test's own: texts in order, one more try for a text the
 // engine fails at its start, a queue that always goes on, a long text never cut by the next,
-// speech held back until the effects playing have ended, and a queue that stops when closed.
+// speech that starts at once with the text behind it made ready, and a queue that stops when
+// closed.
 
 #include "platform/SpeechQueue.h"
 
@@ -25,6 +26,7 @@ enum class Outcome {
 class FakeEngine : public SpeechEngine {
 public:
     QStringList said;
+    QStringList prepared;      // the texts the engine was told come next, in order
     QQueue<Outcome> outcomes;  // one per text handed over; when empty, every text is spoken
     int lengthMilliseconds = 0; // the length a TellsLength text tells
     int stops = 0;
@@ -73,6 +75,7 @@ public:
             break;
         }
     }
+    void prepare(const QString &text) override { prepared << text; }
     void stop() override
     {
         ++stops;
@@ -126,19 +129,6 @@ SpeechQueue::EngineFactory fakeEngine(FakeEngine *&engine, const QList<Outcome> 
         return std::unique_ptr<SpeechEngine>(std::move(made));
     };
 }
-
-// The sound effects' side: how long until the effects playing now have ended, in ticks.
-class FakeEffects : public SoundPort {
-public:
-    qint64 quietIn = 0;
-    int asked = 0;
-    void play(const assets::Sound *) override {}
-    qint64 ticksUntilQuiet() override
-    {
-        ++asked;
-        return quietIn;
-    }
-};
 
 } // namespace
 
@@ -236,68 +226,60 @@ private slots:
         QCOMPARE(engine->cutOff, cutOff);
     }
 
-    // Speech that starts after a silence waits for the effects playing then (the jingle);
-    // the texts behind it and effects started later hold nothing up.
-    void speechAfterASilenceWaitsForThePlayingEffects_data()
+    // Speech starts as soon as it is handed over, after a silence too: nothing holds it back.
+    // While a text is spoken the engine is told the text behind it, the next one only, so it
+    // can have it ready; the last text has nothing behind it.
+    void speechStartsAtOnceAndTheNextTextIsMadeReady_data()
     {
-        QTest::addColumn<bool>("withEffects");
-        QTest::addColumn<qint64>("quietIn");
-        QTest::newRow("a jingle playing") << true << qint64(6);
-        QTest::newRow("nothing playing, or no audio output") << true << qint64(0);
-        QTest::newRow("no effects to wait for") << false << qint64(6);
+        QTest::addColumn<QStringList>("atOnce");    // handed over together
+        QTest::addColumn<QStringList>("midText");   // handed over while the first is spoken
+        QTest::addColumn<QStringList>("prepared");
+        QTest::newRow("one text") << QStringList{"CAT."} << QStringList{} << QStringList{};
+        QTest::newRow("the end of a game")
+            << QStringList{"C., A., T., ", "CAT.", "Way to go!"} << QStringList{}
+            << QStringList{"CAT.", "Way to go!"};
+        QTest::newRow("a text handed over while one is spoken")
+            << QStringList{"CAT."} << QStringList{"Way to go!"} << QStringList{"Way to go!"};
+        QTest::newRow("two handed over while one is spoken: the first of them")
+            << QStringList{"CAT."} << QStringList{"Way to go!", "Cats purr."}
+            << QStringList{"Way to go!", "Cats purr."};
     }
-    void speechAfterASilenceWaitsForThePlayingEffects()
+    void speechStartsAtOnceAndTheNextTextIsMadeReady()
     {
-        QFETCH(bool, withEffects);
-        QFETCH(qint64, quietIn);
+        QFETCH(QStringList, atOnce);
+        QFETCH(QStringList, midText);
+        QFETCH(QStringList, prepared);
         FakeEngine *engine = nullptr;
-        SpeechQueue queue(fakeEngine(engine));
-        FakeEffects effects;
-        effects.quietIn = quietIn;
-        if (withEffects)
-            queue.holdForEffects(&effects);
-        const bool held = withEffects && quietIn > 0;
-
-        queue.say(QStringLiteral("CAT."));
-        queue.say(QStringLiteral("Way to go!"));
-        QCOMPARE(effects.asked, withEffects ? 1 : 0);  // asked for the first text only
-        QCOMPARE(engine == nullptr, held);
-        QVERIFY(!queue.idle());
+        SpeechQueue queue(fakeEngine(engine, {Outcome::TellsLength}, 200));
+        for (const QString &text : atOnce)
+            queue.say(text);
+        QVERIFY(engine);
+        QCOMPARE(engine->said, QStringList{atOnce.first()});  // at once, not from a timer
+        for (const QString &text : midText)
+            queue.say(text);
         QTRY_VERIFY_WITH_TIMEOUT(queue.idle(), 20000);
-        QCOMPARE(engine->said, (QStringList{"CAT.", "Way to go!"}));
-        QCOMPARE(effects.asked, withEffects ? 1 : 0);
+        QCOMPARE(engine->said, atOnce + midText);
+        QCOMPARE(engine->prepared, prepared);
 
-        // Silent again: the next text waits for the effects playing then.
-        queue.say(QStringLiteral("Cats purr."));
-        QCOMPARE(effects.asked, withEffects ? 2 : 0);
-        QCOMPARE(engine->said.size(), held ? 2 : 3);
+        // After a silence, again at once.
+        queue.say(QStringLiteral("Again."));
+        QCOMPARE(engine->said.last(), QStringLiteral("Again."));
         QTRY_VERIFY_WITH_TIMEOUT(queue.idle(), 20000);
-        QCOMPARE(engine->said.last(), QStringLiteral("Cats purr."));
     }
 
     // When the program ends the queue falls silent at once: what is spoken stops, what waits
     // is dropped, and nothing handed over later is said.
     void closingStopsEverything_data()
     {
-        QTest::addColumn<qint64>("quietIn");
         QTest::addColumn<QList<Outcome>>("outcomes");
-        QTest::addColumn<QStringList>("saidBeforeClosing");
-        QTest::newRow("while a text is spoken") << qint64(0) << QList<Outcome>{Outcome::TellsLength}
-                                                << QStringList{"C., A., T., "};
-        QTest::newRow("while held for a jingle") << qint64(600) << QList<Outcome>{} << QStringList{};
-        QTest::newRow("before a failed text is said once more")
-            << qint64(0) << QList<Outcome>{Outcome::FailsAtStart} << QStringList{"C., A., T., "};
+        QTest::newRow("while a text is spoken") << QList<Outcome>{Outcome::TellsLength};
+        QTest::newRow("before a failed text is said once more") << QList<Outcome>{Outcome::FailsAtStart};
     }
     void closingStopsEverything()
     {
-        QFETCH(qint64, quietIn);
         QFETCH(QList<Outcome>, outcomes);
-        QFETCH(QStringList, saidBeforeClosing);
         FakeEngine *engine = nullptr;
         SpeechQueue queue(fakeEngine(engine, outcomes, 300));
-        FakeEffects effects;
-        effects.quietIn = quietIn;
-        queue.holdForEffects(&effects);
         queue.say(QStringLiteral("C., A., T., "));
         queue.say(QStringLiteral("CAT."));
         queue.say(QStringLiteral("Way to go!"));
@@ -307,15 +289,12 @@ private slots:
         queue.close();
         QVERIFY(queue.idle());
         QCOMPARE(queue.pending(), qsizetype(0));
-        if (engine) {
-            QCOMPARE(engine->stops, 1);
-            QCOMPARE(engine->state(), QTextToSpeech::Ready);
-        }
+        QCOMPARE(engine->stops, 1);
+        QCOMPARE(engine->state(), QTextToSpeech::Ready);
         queue.say(QStringLiteral("Cats purr."));
         QVERIFY(queue.idle());
-        QTest::qWait(500);  // past the length told, the hold's first ticks and the pause
-        QCOMPARE(engine ? engine->said : QStringList{}, saidBeforeClosing);
-        QCOMPARE(effects.asked, 1);
+        QTest::qWait(500);  // past the length told and the pause
+        QCOMPARE(engine->said, QStringList{"C., A., T., "});
     }
 
     void withoutAnEngineTextsAreDropped()

@@ -109,7 +109,6 @@ void FakePlatform::beep() { m_log.add(QStringLiteral("beep")); }
 void FakePlatform::play(const assets::Sound *sound)
 {
     m_log.add(QStringLiteral("play ") + (sound ? sound->name() : QStringLiteral("<none>")));
-    m_soundEnds.started(sound, m_ticks);
 }
 
 void FakePlatform::say(const QString &text) { m_log.add(QStringLiteral("speak ") + text); }

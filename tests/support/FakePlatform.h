@@ -4,7 +4,6 @@
 
 #include "game/WindowPort.h"
 #include "platform/Ports.h"
-#include "platform/SoundEnds.h"
 
 #include <QList>
 #include <QMap>
@@ -100,7 +99,6 @@ public:
     // --- the ports ---
     void beep() override;
     void play(const assets::Sound *sound) override;
-    qint64 ticksUntilQuiet() override { return m_soundEnds.ticksLeft(m_ticks); }
     void say(const QString &text) override;
     void message(const QString &text) override;
     void messageOver(QWidget *owner, const QString &text) override;
@@ -140,8 +138,6 @@ private:
     std::mt19937_64 m_generator{20261214};
     bool m_logRandom = true;
     bool m_quitting = false;
-    SoundEnds m_soundEnds;
-
     struct Unused {
         const char *what;
         std::source_location queuedAt;

@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!f.window->MyTimer->isActive());
         f.window->setGuessTimerEnabled(true);
         QVERIFY(f.window->MyTimer->isActive());
-        QCOMPARE(f.window->MyTimer->remainingTime() > 900, true);
+        QCOMPARE(f.window->MyTimer->interval(), 1000);
     }
 
     // Each canvas paints what its painter paints: the window binds them.
