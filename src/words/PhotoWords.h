@@ -23,10 +23,10 @@ struct PhotoListing {
     QStringList first;  // the first of them by name, at most kMaxDrawnPhotos
 };
 
-// The listing when it can be had at once: none for a folder that is missing, the listing kept
-// from an earlier game while the folder has not changed since, or the folder read on the spot
-// when it is small. Nothing (std::nullopt) for a folder that must be read on another thread:
-// photoListingLater does that.
+// The listing when it can be had at once: an empty one for a folder that is missing, the one
+// kept from an earlier game while the folder has not changed since, or the folder read on the
+// spot when it is small. Nothing (std::nullopt) for a folder too large to read on the spot:
+// photoListingLater reads it.
 //
 // A kept listing is made again when the folder has changed: another folder under the name,
 // entries added, removed or renamed (its modification and change times, to the nanosecond), or a
