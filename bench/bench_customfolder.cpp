@@ -1,7 +1,8 @@
 // The start-up scan of a custom word folder of 100 word files, against listing the same folder
 // bare, measured in the same run. Also: the scan with its 100 CustomWords-menu items, the
-// reading of one word file at a new game, and the scan of a folder of 100,000 word files against
-// listing that folder bare. Prints medians in microseconds.
+// reading of one word file at a new game, and the scans of a folder of 100,000 word files and of
+// one of 100,000 photos beside ten word files, each against listing that folder bare. Prints
+// medians in microseconds.
 //
 //   build/bench/bench_customfolder [runs]   (default 301 runs; the folder is made in /tmp)
 
@@ -84,24 +85,35 @@ int main(int argc, char *argv[])
     std::printf("  scan and 100 CustomWords menu items    %9.1f\n", withMenu);
     std::printf("  reading one word file of 100 lines     %9.1f\n", readOne);
 
-    // A folder of 100,000 word files: the scan reads a bounded part of it.
-    QTemporaryDir hugeHome;
-    const QString hugeDocuments = hugeHome.path() + QStringLiteral("/Documents");
-    const QString hugeFolder = hugeDocuments + QStringLiteral("/QuillgroveCustomFolder");
-    QDir().mkpath(hugeFolder);
-    for (int i = 0; i < 100000; ++i) {
-        QFile word(hugeFolder + QStringLiteral("/Category %1.txt").arg(i, 6, 10, QLatin1Char('0')));
-        word.open(QIODevice::WriteOnly);
-    }
+    // Folders of 100,000 entries: every entry is looked at, by its name.
     const int hugeRuns = std::max(1, runs / 10);
-    const double hugeBare = medianMicroseconds(hugeRuns, [&] {
-        sink += QDir(hugeFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort).size();
-    });
-    const double hugeScan =
-        medianMicroseconds(hugeRuns, [&] { sink += words::CustomWords::scan(hugeDocuments).size(); });
-    std::printf("custom folder of 100,000 word files, median of %d runs, microseconds\n", hugeRuns);
-    std::printf("  baseline: listing the folder bare      %9.1f\n", hugeBare);
-    std::printf("  start-up scan (100 categories)         %9.1f\n", hugeScan);
+    const auto hugeFolder = [&](const char *title, const std::function<QString(int)> &name, int count) {
+        QTemporaryDir hugeHome;
+        const QString hugeDocuments = hugeHome.path() + QStringLiteral("/Documents");
+        const QString folder = hugeDocuments + QStringLiteral("/QuillgroveCustomFolder");
+        QDir().mkpath(folder);
+        for (int i = 0; i < count; ++i) {
+            QFile file(folder + QLatin1Char('/') + name(i));
+            file.open(QIODevice::WriteOnly);
+        }
+        const double hugeBare = medianMicroseconds(hugeRuns, [&] {
+            sink += QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::NoSort).size();
+        });
+        qsizetype found = 0;
+        const double hugeScan = medianMicroseconds(hugeRuns, [&] {
+            found = words::CustomWords::scan(hugeDocuments).size();
+            sink += found;
+        });
+        std::printf("%s, median of %d runs, microseconds\n", title, hugeRuns);
+        std::printf("  baseline: listing the folder bare      %9.1f\n", hugeBare);
+        std::printf("  start-up scan (%3lld categories)         %9.1f\n", static_cast<long long>(found), hugeScan);
+    };
+    hugeFolder("custom folder of 100,000 word files",
+               [](int i) { return QStringLiteral("Category %1.txt").arg(i, 6, 10, QLatin1Char('0')); }, 100000);
+    hugeFolder("custom folder of 100,000 photos and 10 word files", [](int i) {
+        return i < 10 ? QStringLiteral("Words %1.txt").arg(i)
+                      : QStringLiteral("Photo %1.jpg").arg(i, 6, 10, QLatin1Char('0'));
+    }, 100010);
     std::printf("  (checksum %lld)\n", static_cast<long long>(sink));
     return 0;
 }

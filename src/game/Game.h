@@ -10,6 +10,11 @@
 #include "words/CustomWords.h"
 
 #include <array>
+#include <memory>
+
+namespace words {
+struct PhotoListing;
+}
 
 class Game : public GameState {
 public:
@@ -163,6 +168,15 @@ private:
 
     // The custom word files, with the memory of their non-repeating pick.
     words::CustomWords m_customWords;
+
+    // A photo word from the folder's listing; false when it breaks the word rules
+    // (game/NewGame.cpp). A large folder is listed away from this thread: until its listing
+    // arrives the new game waits for its word as for a guess being resolved.
+    bool takePhotoWord(const words::PhotoListing &listing);
+    // The last steps of getaword, once the word is there.
+    void handOverWord(bool photoFailed);
+    // Lives as long as this game: a listing that arrives later finds out whether it is wanted.
+    std::shared_ptr<char> m_lifetime = std::make_shared<char>();
 };
 
 // A word in capitals, one character at a time, so that every character stays one character

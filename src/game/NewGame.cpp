@@ -81,26 +81,28 @@ void Game::getaword()
         break;
     case 2: {
         PhotoPictureFileItem.clear();
-        // One snapshot of the folder for this draw.
-        const QStringList items = words::listPhotoFolder(m_platform.folders.documentsFolder());
-        if (items.size() < 2) {
-            photoFailed = true;
+        const QString documents = m_platform.folders.documentsFolder();
+        if (const std::optional<words::PhotoListing> listing = words::photoListingNow(documents)) {
+            photoFailed = !takePhotoWord(*listing);
             break;
         }
-        for (int draw = 0; draw < 2; ++draw) {
-            const QString item = items[getrandomphotonumber(items.size()) - 1];
-            PhotoPictureFileItem = words::photoFolderPath(m_platform.folders.documentsFolder(), item);
-            theword = removeextension(item);
-            if (!theword.isEmpty())
-                break;  // an empty word (a name beginning with ".") is drawn once more
-        }
-        thenextinfotext.clear();
-        thenexthinttext.clear();
-        photoFailed = !iswordok(theword, false);
-        // The photo is shown when the game ends: it starts decoding now.
-        if (!photoFailed)
-            board::prefetchUserPicture(PhotoPictureFileItem);
-        break;
+        // A large folder is read away from this thread, so the window goes on answering; the
+        // board shows the new game meanwhile. Letters typed or pressed until the word is there
+        // wait their turn, and commands that would start another game beep.
+        theword.clear();
+        m_resolving = true;
+        words::photoListingLater(documents, [this, game = std::weak_ptr<char>(m_lifetime)](
+                                                const words::PhotoListing &listing) {
+            if (game.expired())
+                return;
+            m_resolving = false;
+            if (quitting())
+                return;
+            handOverWord(!takePhotoWord(listing));
+            m_window.repaintLater(Area::MessageArea);
+            guessQueuedLetters();
+        });
+        return;
     }
     case 3:
         getcategoryword(ps.builtincatindex, theword, thenextinfotext, thenexthinttext);
@@ -118,6 +120,34 @@ void Game::getaword()
         break;
     }
 
+    handOverWord(photoFailed);
+}
+
+bool Game::takePhotoWord(const words::PhotoListing &listing)
+{
+    // The pick draws from the first 500 items, the ones the listing holds in order.
+    static_assert(std::tuple_size_v<decltype(m_photoPick.used)> == words::kMaxDrawnPhotos);
+    if (listing.count < 2 || listing.first.size() != std::min<qint64>(listing.count, words::kMaxDrawnPhotos))
+        return false;
+    const QString documents = m_platform.folders.documentsFolder();
+    for (int draw = 0; draw < 2; ++draw) {
+        const QString item = listing.first[getrandomphotonumber(listing.count) - 1];
+        PhotoPictureFileItem = words::photoFolderPath(documents, item);
+        theword = removeextension(item);
+        if (!theword.isEmpty())
+            break;  // an empty word (a name beginning with ".") is drawn once more
+    }
+    thenextinfotext.clear();
+    thenexthinttext.clear();
+    if (!iswordok(theword, false))
+        return false;
+    // The photo is shown when the game ends: it starts decoding now.
+    board::prefetchUserPicture(PhotoPictureFileItem);
+    return true;
+}
+
+void Game::handOverWord(bool photoFailed)
+{
     if (photoFailed) {
         theword = kPhotoErrorWord;
         thenextinfotext = kPhotoErrorInfo;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <vector>
 
 #include <cstring>
 #include <dirent.h>
@@ -51,6 +52,35 @@ namespace {
 bool isTextFile(const QString &fileName)
 {
     return FileTypes1.typeOf(fileName) == QLatin1String(FileTypes1.Text.name);
+}
+
+// A quick look at a name's bytes, before it is decoded: false when its last suffix is plain
+// ASCII and none of the Text type's extensions, capital or small letters alike. Any other name
+// is left to isTextFile.
+bool mayBeTextFile(const char *name)
+{
+    static const std::vector<QByteArray> extensions = [] {
+        std::vector<QByteArray> list;
+        for (const QByteArray &extension : QByteArray(FileTypes1.Text.extensions).split(';'))
+            if (!extension.isEmpty())
+                list.push_back(extension.toLower());
+        return list;
+    }();
+    const char *dot = std::strrchr(name, '.');
+    if (!dot)
+        return false;
+    char suffix[8];
+    std::size_t length = 0;
+    for (const char *c = dot; *c; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return true;
+        if (length == sizeof suffix)
+            return false;  // longer than any extension
+        suffix[length++] = (*c >= 'A' && *c <= 'Z') ? char(*c - 'A' + 'a') : *c;
+    }
+    const QByteArrayView view(suffix, qsizetype(length));
+    return std::any_of(extensions.begin(), extensions.end(),
+                       [&](const QByteArray &extension) { return view == extension; });
 }
 
 int characterCount(const QString &text) { return int(text.toUcs4().size()); }
@@ -143,51 +173,59 @@ QList<CustomWords::Category> CustomWords::scan(const QString &documentsFolder)
     DIR *dir = ::opendir(encodedPath.constData());
     if (!dir)
         return {};  // missing, or not a folder
-    // The first kMaxScannedEntries entries of the folder, in the order the file system lists
-    // them; of those, the names that could be categories (not hidden, of the Text type, a good
-    // menu name) are looked at further. Only the names are read here: a file itself is looked
-    // at only when its turn comes below.
-    QList<Category> candidates;
-    int entries = 0;
-    while (entries < kMaxScannedEntries) {
-        const dirent *entry = ::readdir(dir);
-        if (!entry)
-            break;
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        ++entries;
-        const QString name = QFile::decodeName(entry->d_name);
-        QString menuName;
-        if (name.startsWith(QLatin1Char('.')) || !isTextFile(name) || !IsGoodMenuName(name, menuName))
-            continue;
-        candidates.append({name, menuName});
-    }
-    // Sorted by name ignoring case; the first 100 that the game can open inside the folder and
-    // that are regular files (links followed) on an ordinary file system become the categories.
-    // Folders, FIFOs, sockets, devices, broken links and the kernel's pseudo-files are passed
-    // over without being opened.
-    // Only as many names are put in order as are looked at: most folders need the first 100.
+    const int dirFd = ::dirfd(dir);
+
+    // The categories are the first 100 usable word files by name, ignoring case.
     const auto byName = [](const Category &a, const Category &b) {
         const int c = a.fileName.compare(b.fileName, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.fileName < b.fileName;
     };
-    const int dirFd = ::dirfd(dir);
-    QList<Category> found;
-    qsizetype ordered = 0;
-    for (qsizetype i = 0; i < candidates.size() && found.size() < kMaxCategories; ++i) {
-        if (i == ordered) {
-            ordered = std::min(candidates.size(), ordered + kMaxCategories);
-            std::partial_sort(candidates.begin() + i, candidates.begin() + ordered, candidates.end(), byName);
-        }
-        const Category &candidate = candidates[i];
-        const QByteArray encodedName = QFile::encodeName(candidate.fileName);
+    // A regular file (links followed) on an ordinary file system: folders, FIFOs, sockets,
+    // devices, broken links and the kernel's pseudo-files are passed over without being opened.
+    const auto usable = [&](const QByteArray &encodedName) {
         struct stat status {};
-        if (board::customFolderFile(documentsFolder, candidate.fileName).isEmpty() ||
-            ::fstatat(dirFd, encodedName.constData(), &status, 0) != 0 || !S_ISREG(status.st_mode) ||
-            !isOnOrdinaryFileSystem(QFile::decodeName(encodedPath + '/' + encodedName)))
+        return ::fstatat(dirFd, encodedName.constData(), &status, 0) == 0 && S_ISREG(status.st_mode) &&
+               isOnOrdinaryFileSystem(QFile::decodeName(encodedPath + '/' + encodedName));
+    };
+    // An entry the folder lists as a regular file lives on the folder's own file system.
+    const bool ordinaryFolder = isOnOrdinaryFileSystem(dirFd);
+
+    // Every entry of the folder is looked at, however many there are, but only by its name and
+    // the type the folder lists it with; a file itself is looked at only when its name would
+    // place it among the first 100 found so far. Those are kept in a heap whose top is the last
+    // of them by name.
+    std::vector<Category> best;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *rawName = entry->d_name;
+        if (rawName[0] == '.' || !mayBeTextFile(rawName))
+            continue;  // hidden (and "." and ".."), or not of the Text type
+        const unsigned char type = entry->d_type;
+        if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN)
+            continue;  // a folder, FIFO, socket or device
+        const QByteArray encodedName(rawName);
+        Category candidate{QFile::decodeName(encodedName), {}};
+        if (best.size() == std::size_t(kMaxCategories) && !byName(candidate, best.front()))
             continue;
-        found.append(candidate);
+        const QString &name = candidate.fileName;
+        // A name that does not come back to the same bytes could not be opened again.
+        if (QFile::encodeName(name) != encodedName || !isTextFile(name) ||
+            !IsGoodMenuName(name, candidate.menuName) || board::customFolderFile(documentsFolder, name).isEmpty())
+            continue;
+        if (type == DT_REG ? !ordinaryFolder : !usable(encodedName))
+            continue;
+        best.push_back(std::move(candidate));
+        std::push_heap(best.begin(), best.end(), byName);
+        if (best.size() > std::size_t(kMaxCategories)) {
+            std::pop_heap(best.begin(), best.end(), byName);
+            best.pop_back();
+        }
     }
+    std::sort_heap(best.begin(), best.end(), byName);
+    // Looked at once more, in order: the names' types came from the listing.
+    QList<Category> found;
+    for (Category &candidate : best)
+        if (usable(QFile::encodeName(candidate.fileName)))
+            found.append(std::move(candidate));
     ::closedir(dir);
     return found;
 }

@@ -45,11 +45,6 @@ extern const FileTypeSet FileTypes1;
 class CustomWords {
 public:
     static constexpr int kMaxCategories = 100;
-    // The scan reads no more than this many entries of the folder (in the order the file system
-    // lists them): a folder that holds more is taken as if it held only those. A full folder of
-    // the game's own (100 word files, their category pictures and a picture for each of their
-    // 100 lines) holds about 10,200.
-    static constexpr int kMaxScannedEntries = 20000;
     static constexpr int kMaxMenuNameLength = 50;
     static constexpr int kMaxLines = 100;
     static constexpr qint64 kMaxReadBytes = 1024 * 1024;  // a word file is read up to here
@@ -74,8 +69,8 @@ public:
     // ignoring case, hidden files left out, only regular files (or links to one) on an ordinary
     // file system, of the Text type, whose names pass the menu-name rule and can be opened inside
     // the folder (no "\", which the game takes as a folder separator wherever a name comes from
-    // the player). Only the first kMaxScannedEntries entries of the folder are looked at. A
-    // missing folder gives none.
+    // the player). Every entry of the folder counts, however many there are; a file is looked
+    // at only when its name would place it among the first 100. A missing folder gives none.
     static QList<Category> scan(const QString &documentsFolder);
     // The scan into NumCustomCategories, CustomWordFileNames and CustomCategories.
     static void fillCategories(GameState &state, const QString &documentsFolder);

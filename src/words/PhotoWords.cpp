@@ -2,11 +2,14 @@
 
 #include "game/Game.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,11 +69,13 @@ struct LinkEntry {
 };
 
 struct Listing {
-    QStringList names;
+    PhotoListing photos;
     QList<LinkEntry> links;
+    qsizetype entries = 0;  // of every kind
 };
 
-Listing readListing(const QByteArray &folder)
+// The folder's listing; with a limit, nothing when the folder holds more entries than that.
+std::optional<Listing> readListing(const QByteArray &folder, qsizetype limit = 0)
 {
     Listing listing;
     // The directory's own entry types tell files and folders apart; only a link, or an entry
@@ -79,10 +84,16 @@ Listing readListing(const QByteArray &folder)
     if (!dir)
         return listing;
     const int dirFd = ::dirfd(dir);
+    QStringList names;
+    qsizetype entries = 0;
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
+        if (++entries > limit && limit > 0) {
+            ::closedir(dir);
+            return std::nullopt;
+        }
         bool included = entry->d_type == DT_REG || entry->d_type == DT_DIR;
         bool link = entry->d_type == DT_LNK;
         if (entry->d_type == DT_UNKNOWN) {
@@ -98,24 +109,37 @@ Listing readListing(const QByteArray &folder)
             listing.links.append({QByteArray(name), included});
         }
         if (included)
-            listing.names.append(QFile::decodeName(name));
+            names.append(QFile::decodeName(name));
     }
     ::closedir(dir);
-    std::sort(listing.names.begin(), listing.names.end());
+    listing.entries = entries;
+    // Only the first names can be drawn: only they are put in order.
+    listing.photos.count = names.size();
+    const qsizetype drawn = std::min<qsizetype>(names.size(), kMaxDrawnPhotos);
+    std::partial_sort(names.begin(), names.begin() + drawn, names.end());
+    names.resize(drawn);
+    listing.photos.first = std::move(names);
     return listing;
 }
 
-// The listing last made, kept while its folder stays as it was.
+// The listing last made, kept while its folder stays as it was. Used on the user-interface
+// thread only.
 struct KeptListing {
     QByteArray folder;
     FolderStamp stamp;
     Listing listing;
     bool valid = false;
+    // The folder held more entries than are read on the spot when it was last listed: it is
+    // listed on the other thread again at once, without a look at its first entries.
+    bool large = false;
 
-    bool stillHolds(const QByteArray &path, const FolderStamp &now) const
+    // Whether the kept listing still holds; nothing when that takes more than a quick look.
+    std::optional<bool> stillHolds(const QByteArray &path, const FolderStamp &now) const
     {
         if (!valid || folder != path || !(stamp == now))
             return false;
+        if (listing.links.size() > kEntriesReadAtOnce)
+            return std::nullopt;
         for (const LinkEntry &link : listing.links) {
             struct stat info;
             const QByteArray linkPath = path + '/' + link.name;
@@ -123,6 +147,14 @@ struct KeptListing {
                 return false;
         }
         return true;
+    }
+    void keep(const QByteArray &path, const FolderStamp &madeAt, bool settled, Listing made)
+    {
+        folder = path;
+        stamp = madeAt;
+        large = made.entries > kEntriesReadAtOnce;
+        listing = std::move(made);
+        valid = settled;
     }
 };
 
@@ -132,38 +164,124 @@ KeptListing &keptListing()
     return kept;
 }
 
+// The folder's state before it is read: a change made while it is read shows as another stamp
+// next time. Nothing when the folder is missing or no folder.
+std::optional<FolderStamp> stampOf(const QByteArray &folder, bool &settled)
+{
+    struct stat info;
+    if (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    const FolderStamp stamp(info);
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    settled = stamp.settledBy(now);
+    return stamp;
+}
+
+// The thread that reads large folders. It is never deleted, so the end of the program does not
+// wait for it; a read under way when the game leaves is simply not delivered.
+QThreadPool &readingThread()
+{
+    static QThreadPool *const pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(1);
+        return threads;
+    }();
+    return *pool;
+}
+
+// Results go back to the user-interface thread through the application object, while it is
+// there: the game leaving closes the way back before the application object goes.
+std::mutex g_deliveryMutex;
+bool g_deliveryOpen = false;
+
+void closeDelivery()
+{
+    const std::lock_guard<std::mutex> lock(g_deliveryMutex);
+    g_deliveryOpen = false;
+}
+
+void openDelivery()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, closeDelivery);
+    qAddPostRoutine(closeDelivery);
+    const std::lock_guard<std::mutex> lock(g_deliveryMutex);
+    g_deliveryOpen = true;
+}
+
+void deliver(std::function<void()> done)
+{
+    const std::lock_guard<std::mutex> lock(g_deliveryMutex);
+    if (!g_deliveryOpen || !QCoreApplication::instance())
+        return;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
+}
+
 } // namespace
 
-QStringList readPhotoFolder(const QString &documentsFolder)
+PhotoListing readPhotoFolder(const QString &documentsFolder)
 {
     if (documentsFolder.isEmpty())
         return {};
-    return readListing(photoFolder(documentsFolder)).names;
+    return readListing(photoFolder(documentsFolder))->photos;
 }
 
-QStringList listPhotoFolder(const QString &documentsFolder)
+std::optional<PhotoListing> photoListingNow(const QString &documentsFolder)
 {
     KeptListing &kept = keptListing();
     if (documentsFolder.isEmpty())
-        return {};
+        return PhotoListing{};
     const QByteArray folder = photoFolder(documentsFolder);
-    struct stat info;
-    if (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    bool settled = false;
+    const std::optional<FolderStamp> stamp = stampOf(folder, settled);
+    if (!stamp) {
         kept.valid = false;
-        return {};
+        return PhotoListing{};
     }
-    const FolderStamp stamp(info);
-    if (kept.stillHolds(folder, stamp))
-        return kept.listing.names;
-    // The stamp is taken before the folder is read: a change made while it is read shows as
-    // another stamp next time.
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    kept.listing = readListing(folder);
-    kept.folder = folder;
-    kept.stamp = stamp;
-    kept.valid = stamp.settledBy(now);
-    return kept.listing.names;
+    const std::optional<bool> holds = kept.stillHolds(folder, *stamp);
+    if (!holds)
+        return std::nullopt;
+    if (*holds)
+        return kept.listing.photos;
+    if (kept.large && kept.folder == folder && kept.stamp.device == stamp->device && kept.stamp.inode == stamp->inode)
+        return std::nullopt;
+    std::optional<Listing> listing = readListing(folder, kEntriesReadAtOnce);
+    if (!listing) {
+        kept.folder = folder;
+        kept.stamp = *stamp;
+        kept.valid = false;
+        kept.large = true;
+        return std::nullopt;
+    }
+    kept.keep(folder, *stamp, settled, *listing);
+    return listing->photos;
+}
+
+void photoListingLater(const QString &documentsFolder, std::function<void(const PhotoListing &)> done)
+{
+    if (!QCoreApplication::instance()) {
+        done(readPhotoFolder(documentsFolder));  // no event loop to come back to
+        return;
+    }
+    openDelivery();
+    const QByteArray folder = documentsFolder.isEmpty() ? QByteArray() : photoFolder(documentsFolder);
+    readingThread().start([folder, done = std::move(done)]() mutable {
+        bool settled = false;
+        const std::optional<FolderStamp> stamp = folder.isEmpty() ? std::nullopt : stampOf(folder, settled);
+        Listing listing = stamp ? *readListing(folder) : Listing{};
+        deliver([folder, stamp, settled, listing = std::move(listing), done = std::move(done)] {
+            KeptListing &kept = keptListing();
+            if (stamp)
+                kept.keep(folder, *stamp, settled, listing);
+            else
+                kept.valid = false;
+            done(listing.photos);
+        });
+    });
 }
 
 QString photoFolderPath(const QString &documentsFolder, const QString &item)

@@ -871,7 +871,7 @@ private slots:
         QDir home(documents.path());
         QVERIFY(home.mkpath(QStringLiteral("QuillgrovePhotoFolder")));
         const QDir folder(home.filePath(QStringLiteral("QuillgrovePhotoFolder")));
-        const auto listed = [&] { return words::listPhotoFolder(documents.path()); };
+        const auto listed = [&] { return words::photoListingNow(documents.path()).value_or(words::PhotoListing{}).first; };
         QVERIFY(writeFile(folder.filePath(QStringLiteral("Paris.jpg")), {}));
         QVERIFY(writeFile(folder.filePath(QStringLiteral("Alps.jpg")), {}));
         const QString target = home.filePath(QStringLiteral("rome.jpg"));

@@ -219,6 +219,9 @@ private slots:
         for (int i = 0; i < 100; ++i)
             first.append(QStringLiteral("Set %1").arg(letterPair(i)));
         QTest::newRow("120 good files") << "folder" << many << first << "SET AA";
+        // Items that sort before the good files but are no word files take no category's place.
+        QTest::newRow("120 good files behind a folder, a FIFO and a broken link")
+            << "folder" << QStringList{"dir:Aa.txt", "fifo:Ab.txt", "broken:Ac.txt"} + many << first << "SET AA";
 
         QTest::newRow("folder missing") << "missing" << QStringList{} << QStringList{} << kErrorWord;
         QTest::newRow("folder empty") << "empty" << QStringList{} << QStringList{} << kErrorWord;
@@ -566,30 +569,24 @@ private slots:
         QCOMPARE(g.f.game.thenextinfotext, kErrorInfo);
     }
 
-    // A folder of more entries than the scan reads: the categories come from the entries the
-    // file system lists first, sorted by name, as in a smaller folder; the rest are not looked at.
-    void aHugeFolderIsScannedInPart()
+    // However many other files the folder holds, every word file is found: ten word files
+    // among 40,000 photos all become categories, in order of their names.
+    void wordFilesAmongManyOtherFiles()
     {
         Folders d;
         QVERIFY(QDir().mkpath(d.custom()));
-        const int total = words::CustomWords::kMaxScannedEntries + 500;
-        for (int i = 0; i < total; ++i) {
-            const QByteArray name = QFile::encodeName(d.inCustom(QStringLiteral("Set %1.txt").arg(i, 5, 10, QLatin1Char('0'))));
-            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const auto make = [&](const QString &name) {
+            const int fd = ::open(QFile::encodeName(d.inCustom(name)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
             QVERIFY(fd >= 0);
             ::close(fd);
+        };
+        for (int i = 0; i < 40000; ++i)
+            make(QStringLiteral("Photo %1.jpg").arg(i, 5, 10, QLatin1Char('0')));
+        QStringList expected;
+        for (int i = 9; i >= 0; --i) {
+            make(QStringLiteral("Words %1.txt").arg(i));
+            expected.prepend(QStringLiteral("Words %1").arg(i));
         }
-        QStringList listed;
-        DIR *dir = ::opendir(QFile::encodeName(d.custom()).constData());
-        QVERIFY(dir);
-        while (const dirent *entry = ::readdir(dir))
-            if (entry->d_name[0] != '.')
-                listed.append(QFile::decodeName(entry->d_name).section(QLatin1Char('.'), 0, 0));
-        ::closedir(dir);
-        QCOMPARE(listed.size(), total);
-        QStringList expected = listed.mid(0, words::CustomWords::kMaxScannedEntries);
-        expected.sort();
-        expected = expected.mid(0, words::CustomWords::kMaxCategories);
 
         CustomGame g(d);
         g.scan();
