@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QPointer>
 #include <QTimer>
 
 #include <atomic>
@@ -221,8 +222,16 @@ void readSoundsInBackground()
         sounds.push_back(sound);
     QG_SOUNDS(QG_COLLECT_SOUND)
 #undef QG_COLLECT_SOUND
-    if (!sounds.empty())
-        g_soundReader.start(std::move(sounds));
+    if (sounds.empty())
+        return;
+    // Not read on at the end of the run: the game no longer plays.
+    static QPointer<QCoreApplication> stopsAtQuit;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && stopsAtQuit != app) {
+        stopsAtQuit = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { g_soundReader.stop(); });
+    }
+    g_soundReader.start(std::move(sounds));
 }
 
 LazyPicture::LazyPicture(const QImage &image)

@@ -55,8 +55,11 @@ void Sound::load() const
         m_milliseconds = playingMilliseconds(m_samples);
         m_wasRead = true;
         const QCoreApplication *app = QCoreApplication::instance();
-        qCDebug(lcSound) << "read" << m_name << (m_samples ? "" : "(not a sound)")
-                         << (app && QThread::currentThread() == app->thread() ? "on the game's thread" : "in the background");
+        const char *where = app && QThread::currentThread() == app->thread() ? "on the game's thread" : "in the background";
+        if (m_samples)
+            qCDebug(lcSound) << "read" << m_name << where;
+        else
+            qCDebug(lcSound) << "read" << m_name << "(not a sound)" << where;
     });
 }
 
