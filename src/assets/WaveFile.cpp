@@ -19,6 +19,8 @@ constexpr quint32 kMinRate = 4000;
 constexpr quint32 kMaxRate = 192000;
 constexpr int kMaxChannels = 8;
 constexpr qint64 kMaxPlayedFrames = qint64(EffectsOutput::kRate) * 3 * 60;  // three minutes
+// A sound file has a handful of chunks; a file of thousands of empty ones is not walked to its end.
+constexpr int kMaxChunks = 256;
 
 constexpr quint16 kTagPcm = 1;
 constexpr quint16 kTagFloat = 3;
@@ -123,7 +125,7 @@ EffectsOutput::Samples readWaveSamples(const QString &path)
         return {};
     std::optional<Format> format;
     qint64 at = 12;
-    for (;;) {
+    for (int chunks = 0; chunks < kMaxChunks; ++chunks) {
         if (!file.seek(at))
             return {};
         const QByteArray chunk = file.read(8);
@@ -161,6 +163,7 @@ EffectsOutput::Samples readWaveSamples(const QString &path)
         }
         at = body + size + (size & 1);
     }
+    return {};
 }
 
 } // namespace assets

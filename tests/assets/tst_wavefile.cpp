@@ -124,6 +124,15 @@ private slots:
         // 800,000 bytes at 4 kHz are more than three minutes at the stream's rate.
         QTest::newRow("longer than any sound of the game once converted")
             << riff(formatChunk(1, 1, 4000, 8) + chunk("data", QByteArray(800000, '\x80'))) << -1 << 0;
+        QTest::newRow("a few chunks before the data")
+            << riff(formatChunk(1, 1, 44100, 16) + QByteArray(chunk("JUNK", {})).repeated(250) +
+                    chunk("data", half + frames16(9)))
+            << 10 << 16384;
+        // Walking a file of millions of empty chunks would hold the game up.
+        QTest::newRow("more chunks than a sound file has")
+            << riff(formatChunk(1, 1, 44100, 16) + QByteArray(chunk("JUNK", {})).repeated(100000) +
+                    chunk("data", half + frames16(9)))
+            << -1 << 0;
         QTest::newRow("extended format, floating-point samples")
             << riff(extensibleChunk(3, 1, 44100, 32) + chunk("data", float32(-0.5f) + float32(0))) << 2 << -16384;
         QTest::newRow("extended format, whole-number samples")
