@@ -6,8 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QPointer>
+#include <QTimer>
+
+#include <atomic>
 #include <memory>
+#include <new>
+#include <pthread.h>
+#include <thread>
+#include <vector>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -16,6 +25,8 @@ namespace assets {
 namespace {
 
 FoldersPort *g_folders = nullptr;
+// Counts the changes of folders, so a request made for the folders before does nothing.
+std::atomic<quint64> g_foldersChanged{0};
 
 QString resourcesFolder() { return g_folders ? g_folders->resourcesFolder() : QString(); }
 
@@ -81,9 +92,17 @@ const Sound *sound(SoundSlot &slot, const char *name)
     if (folder.isEmpty())
         return nullptr;
     const QString path = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".wav"));
-    // Read once, here: the samples, and their length with them.
+    // Read once, later: at the first play of a sound, which reads it then and has the others read
+    // in the background; the start reads no sound.
     if (QFileInfo(path).isFile())
-        slot.permaSound = Sound::read(QString::fromLatin1(name), path);
+        slot.permaSound = Sound::ofFile(QString::fromLatin1(name), path, [] {
+            // Told on the thread that plays; the catalogue is the game thread's.
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QTimer::singleShot(0, app, [asked = g_foldersChanged.load()] {
+                    if (asked == g_foldersChanged.load())
+                        readSoundsInBackground();
+                });
+        });
     return slot.permaSound.get();
 }
 
@@ -114,10 +133,59 @@ QG_HELP_TEXTS(QG_HELP_TEXT_SLOT)
 #undef QG_SOUND_SLOT
 #undef QG_HELP_TEXT_SLOT
 
+// Reads sounds on a thread of its own, one after the other. Made after the slots, so it ends
+// (and stops reading their sounds) before they go at the end of the run.
+class SoundReader {
+public:
+    SoundReader() = default;
+    SoundReader(const SoundReader &) = delete;
+    SoundReader &operator=(const SoundReader &) = delete;
+    ~SoundReader() { stop(); }
+
+    bool started() const { return m_started; }
+
+    void start(std::vector<const Sound *> sounds)
+    {
+        stop();
+        m_stopping = false;
+        m_started = true;
+        m_thread = std::thread([this, sounds = std::move(sounds)] {
+            pthread_setname_np(pthread_self(), "qg-sounds");
+            for (const Sound *sound : sounds) {
+                if (m_stopping)
+                    return;
+                try {
+                    sound->load();
+                } catch (const std::bad_alloc &) {
+                    // Left unread: its first play tries again.
+                }
+            }
+        });
+    }
+
+    // Returns once no sound is being read; a read under way is finished first.
+    void stop()
+    {
+        m_stopping = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        m_started = false;
+    }
+
+private:
+    bool m_started = false;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+};
+
+SoundReader g_soundReader;
+
 } // namespace
 
 void setFolders(FoldersPort *folders)
 {
+    g_soundReader.stop();
+    ++g_foldersChanged;
     g_folders = folders;
     // What was kept came from the folders before; start afresh.
 #define QG_RESET_PICTURE(name, file) g_picture_##name = PictureSlot{};
@@ -143,6 +211,28 @@ QG_HELP_TEXTS(QG_DEFINE_HELP_TEXT)
 #undef QG_DEFINE_PICTURE
 #undef QG_DEFINE_SOUND
 #undef QG_DEFINE_HELP_TEXT
+
+void readSoundsInBackground()
+{
+    if (g_soundReader.started())
+        return;
+    std::vector<const Sound *> sounds;
+#define QG_COLLECT_SOUND(name)            \
+    if (const Sound *sound = name())     \
+        sounds.push_back(sound);
+    QG_SOUNDS(QG_COLLECT_SOUND)
+#undef QG_COLLECT_SOUND
+    if (sounds.empty())
+        return;
+    // Not read on at the end of the run: the game no longer plays.
+    static QPointer<QCoreApplication> stopsAtQuit;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && stopsAtQuit != app) {
+        stopsAtQuit = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { g_soundReader.stop(); });
+    }
+    g_soundReader.start(std::move(sounds));
+}
 
 LazyPicture::LazyPicture(const QImage &image)
 {

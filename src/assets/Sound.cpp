@@ -2,13 +2,15 @@
 
 #include "assets/WaveFile.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QThread>
 
 namespace assets {
 
 namespace {
 // Off unless asked for (QT_LOGGING_RULES="quillgrove.sound.debug=true"): every sound started, by
-// name, to check the game's sound against a recording of its output.
+// name, to check the game's sound against a recording of its output, and every sound file read.
 Q_LOGGING_CATEGORY(lcSound, "quillgrove.sound", QtWarningMsg)
 } // namespace
 
@@ -19,6 +21,12 @@ std::unique_ptr<Sound> Sound::read(QString name, const QString &filePath)
     if (!samples)
         return nullptr;
     return std::make_unique<Sound>(std::move(name), filePath, std::move(samples));
+}
+
+std::unique_ptr<Sound> Sound::ofFile(QString name, QString filePath, std::function<void()> readingAtPlay)
+{
+    EffectsOutput::instance();
+    return std::unique_ptr<Sound>(new Sound(Later{}, std::move(name), std::move(filePath), std::move(readingAtPlay)));
 }
 
 Sound::Sound(QString name, QString filePath, EffectsOutput::Samples samples)
@@ -32,13 +40,53 @@ Sound::Sound(QString name, QString filePath, qint64 milliseconds)
 {
 }
 
+Sound::Sound(Later, QString name, QString filePath, std::function<void()> readingAtPlay)
+    : m_name(std::move(name)), m_path(std::move(filePath)), m_readLater(true),
+      m_readingAtPlay(std::move(readingAtPlay))
+{
+}
+
+void Sound::load() const
+{
+    if (!m_readLater)
+        return;
+    std::call_once(m_read, [this] {
+        m_samples = readWaveSamples(m_path);
+        m_milliseconds = playingMilliseconds(m_samples);
+        m_wasRead = true;
+        const QCoreApplication *app = QCoreApplication::instance();
+        const char *where = app && QThread::currentThread() == app->thread() ? "on the game's thread" : "in the background";
+        if (m_samples)
+            qCDebug(lcSound) << "read" << m_name << where;
+        else
+            qCDebug(lcSound) << "read" << m_name << "(not a sound)" << where;
+    });
+}
+
+qint64 Sound::milliseconds() const
+{
+    load();
+    return m_milliseconds;
+}
+
+const EffectsOutput::Samples &Sound::samples() const
+{
+    load();
+    return m_samples;
+}
+
 bool Sound::play(EffectsOutput::Heard heard) const
 {
     EffectsOutput *output = EffectsOutput::instance();
-    if (!output || !m_samples)
+    if (!output)
+        return false;
+    if (m_readLater && !m_wasRead && m_readingAtPlay)
+        m_readingAtPlay();
+    const EffectsOutput::Samples &played = samples();
+    if (!played)
         return false;
     qCDebug(lcSound) << "play" << m_name;
-    return output->play(m_samples, EffectsOutput::Kind::Effect, std::move(heard));
+    return output->play(played, EffectsOutput::Kind::Effect, std::move(heard));
 }
 
 } // namespace assets

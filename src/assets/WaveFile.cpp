@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace assets {
 
@@ -12,6 +13,18 @@ namespace {
 
 // Sound files larger than this are not sounds of the game.
 constexpr qint64 kMaxWaveFileBytes = 64 * 1024 * 1024;
+// The sample rates, channels and length a sound of the game can have. A header outside them
+// is not trusted: a rate of 1 Hz would ask for 44,100 samples for each one stored.
+constexpr quint32 kMinRate = 4000;
+constexpr quint32 kMaxRate = 192000;
+constexpr int kMaxChannels = 8;
+constexpr qint64 kMaxPlayedFrames = qint64(EffectsOutput::kRate) * 3 * 60;  // three minutes
+// A sound file has a handful of chunks; a file of thousands of empty ones is not walked to its end.
+constexpr int kMaxChunks = 256;
+
+constexpr quint16 kTagPcm = 1;
+constexpr quint16 kTagFloat = 3;
+constexpr quint16 kTagExtensible = 0xFFFE;
 
 // One sample of a frame, -1..1, by the file's sample format.
 double sampleAt(const char *p, int bits, bool floating)
@@ -29,6 +42,77 @@ double sampleAt(const char *p, int bits, bool floating)
     }
 }
 
+struct Format {
+    bool floating = false;
+    int channels = 0;
+    quint32 rate = 0;
+    int bits = 0;
+    int frameBytes = 0;
+
+    // Stored as the stream plays: used as it is.
+    bool isTheStreams() const
+    {
+        return !floating && channels == 1 && bits == 16 && rate == quint32(EffectsOutput::kRate);
+    }
+};
+
+// The format chunk's body, or nothing when it is not a format the game plays.
+std::optional<Format> readFormat(const QByteArray &body)
+{
+    if (body.size() < 16)
+        return {};
+    const char *f = body.constData();
+    quint16 tag = qFromLittleEndian<quint16>(f);
+    if (tag == kTagExtensible) {
+        // The real format is the first two bytes of the sub-format.
+        if (body.size() < 40)
+            return {};
+        tag = qFromLittleEndian<quint16>(f + 24);
+    }
+    Format format;
+    format.floating = tag == kTagFloat;
+    format.channels = qFromLittleEndian<quint16>(f + 2);
+    format.rate = qFromLittleEndian<quint32>(f + 4);
+    const int blockAlign = qFromLittleEndian<quint16>(f + 12);
+    format.bits = qFromLittleEndian<quint16>(f + 14);
+    format.frameBytes = format.channels * format.bits / 8;
+    const bool knownSamples = format.floating ? format.bits == 32
+                                              : (format.bits == 8 || format.bits == 16 || format.bits == 24 ||
+                                                 format.bits == 32);
+    if ((tag != kTagPcm && tag != kTagFloat) || !knownSamples || format.channels < 1 ||
+        format.channels > kMaxChannels || format.rate < kMinRate || format.rate > kMaxRate ||
+        blockAlign != format.frameBytes)
+        return {};
+    return format;
+}
+
+// Samples of any format the game plays, made mono by averaging the channels and brought to the
+// stream's rate by linear interpolation.
+EffectsOutput::Samples converted(const QByteArray &data, const Format &format)
+{
+    const qint64 frames = data.size() / format.frameBytes;
+    const qint64 outFrames = qint64(double(frames) * EffectsOutput::kRate / format.rate);
+    if (frames <= 0 || outFrames <= 0 || outFrames > kMaxPlayedFrames)
+        return {};
+    const int sampleBytes = format.bits / 8;
+    const auto mono = [&](qint64 k) {
+        const char *frame = data.constData() + std::min(k, frames - 1) * format.frameBytes;
+        double sum = 0;
+        for (int c = 0; c < format.channels; ++c)
+            sum += sampleAt(frame + c * sampleBytes, format.bits, format.floating);
+        return sum / format.channels;
+    };
+    auto out = std::make_shared<std::vector<qint16>>(std::size_t(outFrames));
+    for (qint64 i = 0; i < outFrames; ++i) {
+        const double x = double(i) * format.rate / EffectsOutput::kRate;
+        const qint64 k = qint64(x);
+        const double a = mono(k);
+        const double v = x == double(k) ? a : a + (mono(k + 1) - a) * (x - double(k));
+        (*out)[std::size_t(i)] = qint16(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
+    }
+    return out;
+}
+
 } // namespace
 
 EffectsOutput::Samples readWaveSamples(const QString &path)
@@ -36,51 +120,46 @@ EffectsOutput::Samples readWaveSamples(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxWaveFileBytes)
         return {};
-    const QByteArray bytes = file.read(kMaxWaveFileBytes);
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+    const QByteArray header = file.read(12);
+    if (header.size() < 12 || !header.startsWith("RIFF") || header.mid(8, 4) != "WAVE")
         return {};
-    int channels = 0, bits = 0, rate = 0;
-    bool floating = false;
-    qsizetype at = 12;
-    while (at + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(at, 4);
-        const qsizetype size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
-        const qsizetype body = at + 8;
-        if (id == "fmt " && size >= 16 && body + 16 <= bytes.size()) {
-            const char *f = bytes.constData() + body;
-            const quint16 tag = qFromLittleEndian<quint16>(f);
-            channels = qFromLittleEndian<quint16>(f + 2);
-            rate = int(qFromLittleEndian<quint32>(f + 4));
-            bits = qFromLittleEndian<quint16>(f + 14);
-            floating = tag == 3;
-            if ((tag != 1 && tag != 3 && tag != 0xFFFE) || channels < 1 || rate < 1 ||
-                (bits != 8 && bits != 16 && bits != 24 && bits != 32) || (floating && bits != 32))
+    std::optional<Format> format;
+    qint64 at = 12;
+    for (int chunks = 0; chunks < kMaxChunks; ++chunks) {
+        if (!file.seek(at))
+            return {};
+        const QByteArray chunk = file.read(8);
+        if (chunk.size() < 8)
+            return {};
+        const qint64 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
+        const qint64 body = at + 8;
+        // What the file holds of the chunk: a chunk that claims more ends with the file.
+        const qint64 held = std::max<qint64>(0, std::min(size, file.size() - body));
+        if (chunk.startsWith("fmt ")) {
+            // Only the common fields and the sub-format are read, however long the chunk says it is.
+            format = readFormat(file.read(std::min<qint64>(held, 40)));
+            if (!format)
                 return {};
-        } else if (id == "data" && channels > 0) {
-            const int frameBytes = channels * bits / 8;
-            const qsizetype end = std::min(bytes.size(), body + size);
-            const qsizetype frames = (end - body) / frameBytes;
+        } else if (chunk.startsWith("data") && format) {
+            const qint64 frames = held / format->frameBytes;
             if (frames <= 0)
                 return {};
-            // Mono, by averaging the channels; then at the stream's rate.
-            std::vector<double> mono(static_cast<std::size_t>(frames));
-            for (qsizetype k = 0; k < frames; ++k) {
-                double sum = 0;
-                for (int c = 0; c < channels; ++c)
-                    sum += sampleAt(bytes.constData() + body + k * frameBytes + c * bits / 8, bits, floating);
-                mono[std::size_t(k)] = sum / channels;
+            if (format->isTheStreams()) {
+                if (frames > kMaxPlayedFrames)
+                    return {};
+                auto out = std::make_shared<std::vector<qint16>>(std::size_t(frames));
+                const qint64 got = file.read(reinterpret_cast<char *>(out->data()), frames * 2);
+                if (got < 2)
+                    return {};
+                out->resize(std::size_t(got / 2));
+                if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+                    for (qint16 &sample : *out)
+                        sample = qFromLittleEndian(sample);
+                return out;
             }
-            const std::size_t outFrames = std::size_t(double(frames) * EffectsOutput::kRate / rate);
-            auto out = std::make_shared<std::vector<qint16>>(outFrames);
-            for (std::size_t i = 0; i < outFrames; ++i) {
-                const double x = double(i) * rate / EffectsOutput::kRate;
-                const std::size_t k = std::size_t(x);
-                const double a = mono[std::min(k, mono.size() - 1)];
-                const double b = mono[std::min(k + 1, mono.size() - 1)];
-                const double v = a + (b - a) * (x - double(k));
-                (*out)[i] = qint16(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
-            }
-            return out;
+            if (double(frames) * EffectsOutput::kRate / format->rate > double(kMaxPlayedFrames))
+                return {};
+            return converted(file.read(frames * format->frameBytes), *format);
         }
         at = body + size + (size & 1);
     }

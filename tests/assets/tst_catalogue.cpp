@@ -5,6 +5,7 @@
 #include "platform/Ports.h"
 #include "support/AssetTable.h"
 #include "support/StreamOutputs.h"
+#include "support/WindowFixture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -92,7 +93,8 @@ QByteArray wave(int samples = 400)
     return riff(formatChunk(1, 1, 22050, 16) + chunk("data", QByteArray(samples * 2, '\0')));
 }
 
-// Counts the times a file is opened, by anyone.
+// Counts the times a file is opened, by anyone: a file watched, or the files of a folder
+// watched, by name.
 class FileOpens {
 public:
     explicit FileOpens(const QString &path)
@@ -106,24 +108,76 @@ public:
             ::close(m_fd);
     }
     bool watching() const { return m_watch >= 0; }
-    int count()
+    // Every open: of the file watched, or of the folder's files whose names end in suffix.
+    int count(const QString &suffix = QString())
+    {
+        update();
+        int opens = 0;
+        for (auto it = m_opens.cbegin(); it != m_opens.cend(); ++it)
+            opens += it.key().endsWith(suffix) ? it.value() : 0;
+        return opens;
+    }
+    // The opens of each file of the folder watched.
+    QMap<QString, int> byName()
+    {
+        update();
+        return m_opens;
+    }
+
+private:
+    void update()
     {
         alignas(inotify_event) char buffer[4096];
         ssize_t got;
         while ((got = ::read(m_fd, buffer, sizeof buffer)) > 0)
             for (ssize_t at = 0; at < got;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                m_opens += (event->mask & IN_OPEN) ? 1 : 0;
+                if (event->mask & IN_OPEN)
+                    ++m_opens[event->len ? QFile::decodeName(event->name) : QString()];
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
-        return m_opens;
     }
 
-private:
     int m_fd;
     int m_watch;
-    int m_opens = 0;
+    QMap<QString, int> m_opens;
 };
+
+// A sound of the stream's own form whose samples tell it from any other (seed) and from silence.
+std::vector<qint16> distinctSamples(int seed, int frames)
+{
+    std::vector<qint16> samples(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        samples[std::size_t(i)] = qint16((i * 97 + seed * 1013) % 30000 - 15000) | 1;
+    return samples;
+}
+
+QByteArray streamWave(const std::vector<qint16> &samples)
+{
+    QByteArray data;
+    for (const qint16 v : samples)
+        data += le16(quint16(v));
+    const QByteArray fmt = "fmt " + le32(16) + le16(1) + le16(1) + le32(44100) + le32(88200) + le16(2) + le16(16);
+    return "RIFF" + le32(quint32(4 + fmt.size() + 8 + data.size())) + "WAVE" + fmt + "data" +
+           le32(quint32(data.size())) + data;
+}
+
+// Whether the whole of samples comes out of the stream, sample for sample, in the next second
+// and a bit: the test reads the stream as its output would.
+bool comesOutWhole(const std::vector<qint16> &samples)
+{
+    assets::EffectsOutput *output = assets::EffectsOutput::instance();
+    if (!output)
+        return false;
+    const int frames = int(samples.size()) + assets::EffectsOutput::kRate;
+    QByteArray bytes(frames * 2, '\0');
+    if (output->read(bytes.data(), bytes.size()) != bytes.size())
+        return false;
+    std::vector<qint16> heard(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        heard[std::size_t(i)] = qFromLittleEndian<qint16>(bytes.constData() + 2 * i);
+    return std::search(heard.begin(), heard.end(), samples.begin(), samples.end()) != heard.end();
+}
 
 QByteArray pictureBytes(QSize size, const QColor &colour, const char *format)
 {
@@ -227,8 +281,9 @@ private slots:
 
     // --- sounds ---
 
-    // The file is read once, at the first request: the samples and their length come from that
-    // one read. Every play plays the one kept sound, and reads nothing.
+    // The file is found at the first request and read once, when it is first needed: the
+    // samples and their length come from that one read. Every play plays the one kept sound,
+    // and reads nothing.
     void soundIsReadOnceAndShared()
     {
         write(QStringLiteral("gasp.wav"), wave(400));
@@ -238,6 +293,7 @@ private slots:
         QVERIFY(first);
         QCOMPARE(first->name(), QStringLiteral("gasp"));
         QCOMPARE(first->filePath(), path(QStringLiteral("gasp.wav")));
+        QCOMPARE(opens.count(), 0);
         QVERIFY(first->samples());
         QCOMPARE(first->samples()->size(), std::size_t(800));  // 400 samples at 22,050 Hz, played at 44,100 Hz
         QCOMPARE(first->milliseconds(), qint64(19));
@@ -257,6 +313,8 @@ private slots:
         QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
+    // A missing file gives no sound; a file that is no sound gives one that plays nothing and
+    // lasts nothing, once it has been read.
     void absentSoundStaysAbsent_data()
     {
         QTest::addColumn<QByteArray>("badContent");
@@ -271,12 +329,20 @@ private slots:
         QFETCH(bool, fileExists);
         if (fileExists)
             write(QStringLiteral("Scratch.wav"), badContent);
-        QCOMPARE(assets::Scratch(), nullptr);
+        const assets::Sound *found = assets::Scratch();
+        QCOMPARE(found != nullptr, fileExists);
+        const auto playsNothing = [] {
+            const assets::Sound *sound = assets::Scratch();
+            return !sound || (!sound->samples() && sound->milliseconds() == 0 && !sound->play());
+        };
+        QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
+        QVERIFY(playsNothing());
 
         // Tried once only: a good file put in place later is not seen in this run.
         write(QStringLiteral("Scratch.wav"), wave());
-        QCOMPARE(assets::Scratch(), nullptr);
-        QCOMPARE(assets::Scratch(), nullptr);
+        QCOMPARE(assets::Scratch(), found);
+        QVERIFY(playsNothing());
+        QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
     // What counts as a sound the game can play.
@@ -302,7 +368,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, playable);
         write(QStringLiteral("tick.wav"), content);
-        QCOMPARE(assets::tick() != nullptr, playable);
+        QVERIFY(assets::tick());
+        QCOMPARE(assets::tick()->samples() != nullptr, playable);
     }
 
     // How long a sound plays, from the samples read: the game waits for the ends of its sounds.
@@ -335,6 +402,75 @@ private slots:
         write(QStringLiteral("wingame.wav"), content);
         QVERIFY(assets::wingame());
         QCOMPARE(assets::wingame()->milliseconds(), milliseconds);
+    }
+
+    // The start (the window's start tables, the preferences, the first game) finds the sounds
+    // of the four tables but reads no sound file. The first play reads its own file and is heard
+    // whole, with its length; then the other sounds are read in the background. Each file is
+    // read once.
+    void theStartReadsNoSoundAndTheFirstPlayIsHeardWhole()
+    {
+        QMap<QString, std::vector<qint16>> samples;
+        int seed = 0;
+        for (const QString &sound : assettable::sounds()) {
+            samples[sound] = distinctSamples(++seed, 4410);
+            write(sound + QStringLiteral(".wav"), streamWave(samples[sound]));
+        }
+        FileOpens opens(m_dir->path());
+        QVERIFY(opens.watching());
+        {
+            WindowFixture f;
+            f.platform.resources = m_dir->path();
+            assets::setFolders(&f.platform);
+            f.start();
+            const assets::Sound *first = f.window->GotLetterSounds[0];
+            QVERIFY(first);
+            QCOMPARE(first->name(), QStringLiteral("gotletter"));
+            QVERIFY(f.window->WinGameSounds[1] && f.window->LoseGameSounds[6] && f.window->MissLetterSounds[10]);
+            QCOMPARE(opens.count(QStringLiteral(".wav")), 0);
+
+            QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
+            QVERIFY(first->play());
+            QVERIFY(comesOutWhole(samples.value(QStringLiteral("gotletter"))));
+            QCOMPARE(first->milliseconds(), qint64(100));
+            QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(samples.size()));
+            assets::setFolders(&m_folders);  // returns once nothing is being read
+        }
+        const QMap<QString, int> opened = opens.byName();
+        for (const QString &sound : assettable::sounds())
+            QVERIFY2(opened.value(sound + QStringLiteral(".wav")) == 1, qPrintable(sound));
+        QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
+    }
+
+    // Sounds played while the others are read in the background are heard whole, whether the
+    // play reads the file, waits for the background's read of it, or finds it read. Each file
+    // is read once.
+    void playsWhileTheSoundsAreReadAreHeardWhole()
+    {
+        QMap<QString, std::vector<qint16>> samples;
+        int seed = 0;
+        for (const QString &sound : assettable::sounds()) {
+            samples[sound] = distinctSamples(++seed, assets::EffectsOutput::kRate);
+            write(sound + QStringLiteral(".wav"), streamWave(samples[sound]));
+        }
+        FileOpens opens(m_dir->path());
+        QVERIFY(opens.watching());
+        QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
+        assets::readSoundsInBackground();
+        // The last, one in the middle and the first of the catalogue's order.
+        for (const QString &name : {QStringLiteral("ScoreClick"), QStringLiteral("gasp"), QStringLiteral("missletter")}) {
+            const assets::Sound *sound = soundAccessors().value(name)();
+            QVERIFY(sound);
+            QVERIFY(sound->play());
+            QVERIFY2(comesOutWhole(samples.value(name)), qPrintable(name));
+            QCOMPARE(sound->milliseconds(), qint64(1000));
+        }
+        QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(samples.size()));
+        assets::setFolders(&m_folders);
+        const QMap<QString, int> opened = opens.byName();
+        for (const QString &sound : assettable::sounds())
+            QVERIFY2(opened.value(sound + QStringLiteral(".wav")) == 1, qPrintable(sound));
+        QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
     // --- help texts ---

@@ -400,7 +400,7 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<Wave>("expected");
         QTest::newRow("16-bit mono at the stream's rate")
-            << waveFile(1, 1, 44100, 16, pcm16({0, 1000, -1000, 32767})) << Wave{0, 1000, -1000, 32766};
+            << waveFile(1, 1, 44100, 16, pcm16({0, 1000, -1000, 32767})) << Wave{0, 1000, -1000, 32767};
         QTest::newRow("stereo is averaged")
             << waveFile(1, 2, 44100, 16, pcm16({1000, 3000, -2000, 0})) << Wave{2000, -1000};
         QTest::newRow("8-bit")

@@ -43,8 +43,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(speech.idle(), 30000);
     }
 
-    // A missing sound and a file that is no sound play nothing: the catalogue gives none for
-    // them, and a sound without samples adds nothing to the stream.
+    // A missing sound and a file that is no sound play nothing: the catalogue gives nothing to
+    // play for them, and a sound without samples adds nothing to the stream.
     // Checked on a stream held open by the test, with or without an audio device.
     void absentAndBrokenSoundsPlayNothing()
     {
@@ -65,7 +65,7 @@ private slots:
         } folder;
         folder.path = dir.path();
         assets::setFolders(&folder);
-        QCOMPARE(assets::gasp(), nullptr);  // no sound in the file
+        QVERIFY(!assets::gasp() || !assets::gasp()->samples());  // no sound in the file
         QCOMPARE(assets::tick(), nullptr);  // no file
         assets::setFolders(nullptr);
 

@@ -3,8 +3,9 @@
 // Each file ends in a quarter of a second of silence, longer than the audio output holds ahead
 // of what is heard: the game reckons when a sound has been heard to its end from the file's
 // length (speech waits for it), and a stream stopped after the last sample drops no sound.
-// The five spoken numbers are real speech rendered by espeak-ng, then trimmed and levelled
-// like the rest (22,050 Hz, espeak-ng's own rate).
+// The five spoken numbers are real speech rendered by espeak-ng, then trimmed, brought from
+// espeak-ng's own rate to 44,100 Hz and levelled like the rest. Every file is stored as the
+// game's sound stream plays it, so the game uses the samples as they are.
 //
 // The families are told apart by ear: a found letter is bright and rising, a missed letter
 // dull and falling, a won game a happy fanfare, a lost game a sad falling phrase; within each
@@ -914,6 +915,34 @@ Signal trimSilence(Signal signal)
     return signal;
 }
 
+// The signal at another rate, by band-limited interpolation (a Hann-windowed sinc): what lies
+// above the lower rate's half is left out rather than folded back or mirrored.
+Signal atRate(const Signal &in, int rate)
+{
+    if (in.rate == rate || in.s.empty())
+        return in;
+    constexpr long kHalfTaps = 32;
+    const double ratio = double(rate) / in.rate;
+    const double band = std::min(1.0, ratio);  // of the input's half rate
+    Signal out;
+    out.rate = rate;
+    out.s.resize(std::size_t(std::lround(double(in.s.size()) * ratio)));
+    const long last = long(in.s.size()) - 1;
+    for (std::size_t i = 0; i < out.s.size(); ++i) {
+        const double x = double(i) / ratio;  // where the sample lies among the input's
+        const long centre = long(std::floor(x));
+        double sum = 0;
+        for (long k = std::max(0L, centre - kHalfTaps + 1); k <= std::min(last, centre + kHalfTaps); ++k) {
+            const double t = x - double(k);
+            const double window = 0.5 * (1 + std::cos(kPi * t / kHalfTaps));
+            const double sinc = t == 0 ? 1.0 : std::sin(kPi * band * t) / (kPi * band * t);
+            sum += in.s[std::size_t(k)] * band * sinc * window;
+        }
+        out.s[i] = sum;
+    }
+    return out;
+}
+
 Signal spoken(const QString &espeak, const QString &word)
 {
     QTemporaryDir dir;
@@ -932,7 +961,7 @@ Signal spoken(const QString &espeak, const QString &word)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         assetFailure(QStringLiteral("espeak-ng wrote no file for \"%1\"").arg(word));
-    return trimSilence(readWave(file.readAll(), QStringLiteral("\"%1\"").arg(word)));
+    return atRate(trimSilence(readWave(file.readAll(), QStringLiteral("\"%1\"").arg(word))), kRate);
 }
 
 } // namespace

@@ -1,0 +1,216 @@
+// The WAVE reader: what it trusts of a file's header, and the game's own sounds used as stored.
+
+#include "assets/EffectsOutput.h"
+#include "assets/WaveFile.h"
+#include "platform/QtPlatform.h"
+#include "support/AssetTable.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using assets::EffectsOutput;
+using namespace testfiles;
+
+namespace {
+
+using Wave = std::vector<qint16>;
+
+QByteArray chunk(const QByteArray &id, const QByteArray &body, quint32 claimed)
+{
+    QByteArray c = id + le32(claimed) + body;
+    if (body.size() % 2)
+        c += '\0';
+    return c;
+}
+
+QByteArray chunk(const QByteArray &id, const QByteArray &body) { return chunk(id, body, quint32(body.size())); }
+
+QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits, quint16 align)
+{
+    return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits));
+}
+
+QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits)
+{
+    return formatChunk(tag, channels, rate, bits, quint16(channels * bits / 8));
+}
+
+// The extended format, whose sample format is the first two bytes of its sub-format.
+QByteArray extensibleChunk(quint16 subFormat, quint16 channels, quint32 rate, quint16 bits)
+{
+    const quint16 align = quint16(channels * bits / 8);
+    const QByteArray guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    return chunk("fmt ", le16(0xFFFE) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits) +
+                             le16(22) + le16(bits) + le32(0) + le16(subFormat) + guidTail);
+}
+
+QByteArray riff(const QByteArray &chunks) { return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks; }
+
+QByteArray pcm16(const Wave &values)
+{
+    QByteArray b;
+    for (const qint16 v : values)
+        b += le16(quint16(v));
+    return b;
+}
+
+QByteArray float32(float value)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(value, b.data());
+    return b;
+}
+
+// Silent 16-bit frames.
+QByteArray frames16(int frames, int channels = 1) { return QByteArray(frames * channels * 2, '\0'); }
+
+EffectsOutput::Samples readBytes(const QByteArray &content)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sound.wav"));
+    if (!writeFile(path, content))
+        return {};
+    return assets::readWaveSamples(path);
+}
+
+} // namespace
+
+class TestWaveFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A header is not trusted beyond what a sound of the game can be: a rate of 1 Hz would
+    // expand every stored sample 44,100 times. Refused like any file that is not a sound.
+    void headersNoGameSoundHasAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("frames");      // at the stream's rate; -1: refused
+        QTest::addColumn<int>("firstSample");  // checked when read
+        const QByteArray half = pcm16({16384});
+        QTest::newRow("1 Hz") << riff(formatChunk(1, 1, 1, 16) + chunk("data", half + frames16(999))) << -1 << 0;
+        QTest::newRow("3,999 Hz") << riff(formatChunk(1, 1, 3999, 16) + chunk("data", half + frames16(399))) << -1 << 0;
+        QTest::newRow("4,000 Hz") << riff(formatChunk(1, 1, 4000, 16) + chunk("data", half + frames16(39))) << 441
+                                  << 16384;
+        QTest::newRow("192,000 Hz") << riff(formatChunk(1, 1, 192000, 16) + chunk("data", half + frames16(1919)))
+                                    << 441 << 16384;
+        QTest::newRow("192,001 Hz") << riff(formatChunk(1, 1, 192001, 16) + chunk("data", half + frames16(1919)))
+                                    << -1 << 0;
+        QTest::newRow("a rate of 4 GHz")
+            << riff(formatChunk(1, 1, 0xFFFFFFFFu, 16) + chunk("data", half + frames16(9))) << -1 << 0;
+        QTest::newRow("no channels") << riff(formatChunk(1, 0, 44100, 16) + chunk("data", frames16(10))) << -1 << 0;
+        QTest::newRow("eight channels, averaged")
+            << riff(formatChunk(1, 8, 44100, 16) + chunk("data", pcm16({8000, 8000, 8000, 8000, 0, 0, 0, 0}) +
+                                                                     frames16(9, 8)))
+            << 10 << 4000;
+        QTest::newRow("nine channels") << riff(formatChunk(1, 9, 44100, 16) + chunk("data", frames16(10, 9))) << -1
+                                       << 0;
+        QTest::newRow("65,535 channels")
+            << riff(formatChunk(1, 65535, 44100, 16, 65534) + chunk("data", frames16(100))) << -1 << 0;
+        QTest::newRow("block align wider than a frame")
+            << riff(formatChunk(1, 1, 44100, 16, 4) + chunk("data", frames16(10))) << -1 << 0;
+        QTest::newRow("block align narrower than a frame")
+            << riff(formatChunk(1, 2, 22050, 16, 2) + chunk("data", frames16(10, 2))) << -1 << 0;
+        // What the file holds plays; nothing is made up for the rest.
+        QTest::newRow("data chunk larger than the file")
+            << riff(formatChunk(1, 1, 44100, 16) + chunk("data", half + frames16(4409), 88200)) << 4410 << 16384;
+        QTest::newRow("data chunk of 4 GiB, converted")
+            << riff(formatChunk(1, 1, 22050, 16) + chunk("data", half + frames16(99), 0xFFFFFFFFu)) << 200 << 16384;
+        QTest::newRow("format chunk larger than the file")
+            << riff(chunk("fmt ", formatChunk(1, 1, 44100, 16).mid(8), 0xFFFFFFF0u) + chunk("data", frames16(10)))
+            << -1 << 0;
+        // 800,000 bytes at 4 kHz are more than three minutes at the stream's rate.
+        QTest::newRow("longer than any sound of the game once converted")
+            << riff(formatChunk(1, 1, 4000, 8) + chunk("data", QByteArray(800000, '\x80'))) << -1 << 0;
+        QTest::newRow("a few chunks before the data")
+            << riff(formatChunk(1, 1, 44100, 16) + QByteArray(chunk("JUNK", {})).repeated(250) +
+                    chunk("data", half + frames16(9)))
+            << 10 << 16384;
+        // Walking a file of millions of empty chunks would hold the game up.
+        QTest::newRow("more chunks than a sound file has")
+            << riff(formatChunk(1, 1, 44100, 16) + QByteArray(chunk("JUNK", {})).repeated(100000) +
+                    chunk("data", half + frames16(9)))
+            << -1 << 0;
+        QTest::newRow("extended format, floating-point samples")
+            << riff(extensibleChunk(3, 1, 44100, 32) + chunk("data", float32(-0.5f) + float32(0))) << 2 << -16384;
+        QTest::newRow("extended format, whole-number samples")
+            << riff(extensibleChunk(1, 1, 44100, 24) + chunk("data", QByteArray("\x00\x00\x40\x00\x00\x00", 6))) << 2
+            << 16384;
+        QTest::newRow("extended format without its sub-format")
+            << riff(formatChunk(0xFFFE, 1, 44100, 16) + chunk("data", frames16(10))) << -1 << 0;
+    }
+    void headersNoGameSoundHasAreRefused()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, frames);
+        QFETCH(int, firstSample);
+        const EffectsOutput::Samples read = readBytes(content);
+        if (frames < 0) {
+            QVERIFY(!read);
+            return;
+        }
+        QVERIFY(read);
+        QCOMPARE(int(read->size()), frames);
+        QVERIFY2(std::abs(read->front() - firstSample) <= 1, qPrintable(QString::number(read->front())));
+    }
+
+    // A file already in the stream's own form (mono, 16 bits, 44,100 Hz) is used sample for
+    // sample: nothing is scaled, not even the loudest samples.
+    void samplesInTheStreamsFormAreUsedAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Wave>("expected");
+        const Wave extremes{0, 32767, -32768, 1, -1, 12345};
+        QTest::newRow("every value as stored") << riff(formatChunk(1, 1, 44100, 16) + chunk("data", pcm16(extremes)))
+                                               << extremes;
+        QTest::newRow("an odd byte at the end is no sample")
+            << riff(formatChunk(1, 1, 44100, 16) + chunk("data", pcm16({5, -5}) + QByteArray(1, '\x7F'))) << Wave{5, -5};
+        QTest::newRow("chunks around the data")
+            << riff(chunk("LIST", QByteArray(5, 'x')) + formatChunk(1, 1, 44100, 16) + chunk("fact", le32(2)) +
+                    chunk("data", pcm16({-32768, 32767})) + chunk("LIST", QByteArray(3, 'y')))
+            << Wave{-32768, 32767};
+    }
+    void samplesInTheStreamsFormAreUsedAsStored()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(Wave, expected);
+        const EffectsOutput::Samples read = readBytes(content);
+        QVERIFY(read);
+        QCOMPARE(*read, expected);
+    }
+
+    // The game's own sound files are written in the stream's form, so none is converted when it
+    // is read: the samples played are those of the file.
+    void theGameSoundsAreStoredAsTheStreamPlaysThem()
+    {
+        const QDir resources(QtFolders().resourcesFolder());
+        for (const QString &name : assettable::sounds()) {
+            const QString path = resources.filePath(name + QStringLiteral(".wav"));
+            const QByteArray file = readFile(path);
+            QVERIFY2(file.size() > 44, qPrintable(path));
+            QByteArray format, data;
+            for (qsizetype at = 12; at + 8 <= file.size();) {
+                const qsizetype size = qFromLittleEndian<quint32>(file.constData() + at + 4);
+                if (file.mid(at, 4) == "fmt ")
+                    format = file.mid(at + 8, size);
+                else if (file.mid(at, 4) == "data")
+                    data = file.mid(at + 8, size);
+                at += 8 + size + (size & 1);
+            }
+            QVERIFY2(format.size() >= 16, qPrintable(name));
+            const char *f = format.constData();
+            QCOMPARE(qFromLittleEndian<quint16>(f), quint16(1));  // whole-number samples
+            QCOMPARE(qFromLittleEndian<quint16>(f + 2), quint16(1));
+            QVERIFY2(qFromLittleEndian<quint32>(f + 4) == quint32(EffectsOutput::kRate), qPrintable(name));
+            QCOMPARE(qFromLittleEndian<quint16>(f + 14), quint16(16));
+            const EffectsOutput::Samples read = assets::readWaveSamples(path);
+            QVERIFY2(read, qPrintable(name));
+            QVERIFY2(pcm16(*read) == data, qPrintable(name));
+        }
+    }
+};
+
+QTEST_MAIN(TestWaveFile)
+#include "tst_wavefile.moc"
