@@ -279,9 +279,11 @@ bool savetheprefs(Game &game, Platform &platform)
         platform.alert.beep();
         return false;
     }
-    const QFileInfo old(place.path);
-    file.setPermissions(old.exists() ? old.permissions()
-                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The player's permissions stay as they were (taken from the file itself: what Qt reports
+    // mixes in what this user may do); a new record can be written only by its owner.
+    struct stat old {};
+    const bool existed = ::stat(QFile::encodeName(place.path).constData(), &old) == 0;
+    ::fchmod(file.handle(), existed ? (old.st_mode & 0777) : mode_t(0644));
     const PrefsSaveCalls &calls = prefsSaveCalls();
     const QByteArray image = record.StringValue();
     const bool written = writeWhole(calls, file.handle(), image) && calls.fsync(file.handle()) == 0;
