@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -191,6 +193,27 @@ bool writeWhole(const PrefsSaveCalls &calls, int fd, const QByteArray &bytes)
     return true;
 }
 
+// The lock beside the file that two copies of the game saving at once take in turn, and how
+// long a save waits for it.
+const QString kLockSuffix = QStringLiteral(".lock");
+constexpr int kLockWaitMs = 2000;
+
+constexpr int32_t kFormatMark = 300;
+constexpr qint64 kCounterMax = 2000000000;
+
+// record's counters become those on the disk plus what record added to them since they were
+// `since` (a reset counts as taking away), within the range the record accepts.
+void addCounters(ThePrefsStruct &record, const PrefsCounters &onDisk, const PrefsCounters &since)
+{
+    const auto sum = [](int32_t disk, int32_t mine, int32_t base) {
+        return int32_t(std::clamp(qint64(disk) + mine - base, qint64(0), kCounterMax));
+    };
+    record.programstarts = sum(onDisk.programstarts, record.programstarts, since.programstarts);
+    record.totalgames = sum(onDisk.totalgames, record.totalgames, since.totalgames);
+    record.totalwins = sum(onDisk.totalwins, record.totalwins, since.totalwins);
+    record.totallosses = sum(onDisk.totallosses, record.totallosses, since.totallosses);
+}
+
 } // namespace
 
 PrefsSaveCalls &prefsSaveCalls()
@@ -221,10 +244,31 @@ bool savetheprefs(Game &game, Platform &platform)
         return false;
     }
     QDir().mkpath(QFileInfo(path).path());  // when this fails, so does the open below
+    // Another copy of the game saving at the same moment waits for this save to end, so it
+    // reads the record this one writes. A lock that cannot be had (a folder that cannot take it,
+    // a copy stopped in the middle of its save) does not stop the save.
+    QLockFile lock(path + kLockSuffix);
+    lock.tryLock(kLockWaitMs);
     const Place place = placeOf(path);
     if (place.kind == Place::Other) {
         platform.alert.beep();
         return false;
+    }
+    ThePrefsStruct record = game.ps;
+    if (place.kind == Place::Regular) {
+        QByteArray image;
+        ThePrefsStruct onDisk;
+        const ReadResult read = readRecord(place.path, image);
+        if (read == ReadResult::Read && onDisk.setStringValue(image) && onDisk.prefsversion == kFormatMark) {
+            // What other copies have added since this one last read or wrote the file stays.
+            if (game.psCountersOnDisk)
+                addCounters(record, onDisk.counters(), *game.psCountersOnDisk);
+        } else if (read != ReadResult::Vanished && !keepAside(place.path)) {
+            // Not a record of the game's (another program's, a player's): it is never written
+            // over unless it is kept aside.
+            platform.alert.beep();
+            return false;
+        }
     }
     // place.path holds no link, so the new file replaces exactly the file that was there: the
     // whole record is written beside it, flushed to the disk, then renamed over it. A disk that
@@ -235,11 +279,13 @@ bool savetheprefs(Game &game, Platform &platform)
         platform.alert.beep();
         return false;
     }
-    const QFileInfo old(place.path);
-    file.setPermissions(old.exists() ? old.permissions()
-                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The player's permissions stay as they were (taken from the file itself: what Qt reports
+    // mixes in what this user may do); a new record can be written only by its owner.
+    struct stat old {};
+    const bool existed = ::stat(QFile::encodeName(place.path).constData(), &old) == 0;
+    ::fchmod(file.handle(), existed ? (old.st_mode & 0777) : mode_t(0644));
     const PrefsSaveCalls &calls = prefsSaveCalls();
-    const QByteArray image = game.ps.StringValue();
+    const QByteArray image = record.StringValue();
     const bool written = writeWhole(calls, file.handle(), image) && calls.fsync(file.handle()) == 0;
     file.close();
     if (!written ||
@@ -248,12 +294,22 @@ bool savetheprefs(Game &game, Platform &platform)
         return false;
     }
     file.setAutoRemove(false);  // it is the record now
+    game.psCountersOnDisk = record.counters();
+    if (record.counters() != game.ps.counters()) {
+        game.ps.programstarts = record.programstarts;
+        game.ps.totalgames = record.totalgames;
+        game.ps.totalwins = record.totalwins;
+        game.ps.totallosses = record.totallosses;
+        game.window().repaintLater(Area::ScoreArea);
+    }
     return true;
 }
 
 bool gettheprefs(Game &game, Platform &platform)
 {
+    // After a failed load this copy counts from nothing: every count it then saves is its own.
     const auto failed = [&game] {
+        game.psCountersOnDisk = PrefsCounters{};
         game.inittheprefs();
         return false;
     };
@@ -286,8 +342,10 @@ bool gettheprefs(Game &game, Platform &platform)
         // A file shorter than the record is refused whole.
         if (!game.ps.setStringValue(image))
             return refuse(false);
-        if (game.checktheprefs())  // a record that fails has its defaults and has beeped
+        if (game.checktheprefs()) {  // a record that fails has its defaults and has beeped
+            game.psCountersOnDisk = game.ps.counters();
             return true;
+        }
         return refuse(true);
     } catch (...) {
         return failed();  // a failure while setting these defaults goes on to the caller

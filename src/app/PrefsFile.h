@@ -17,13 +17,24 @@ inline const QString kRejectedPrefsName = QStringLiteral("Quillgrove3Prefs.rejec
 // Writes the record to the file, replacing it atomically (the old file stays whole until the
 // new one is complete) and creating the folder when it is missing. The file's name may be a
 // link (as dotfile managers make): the regular file it finally leads to is replaced, or created
-// when missing, and the link stays a link. True when written; false, after one alert sound,
-// when there is no preferences folder, when the file cannot be created, when something other
-// than a regular file stands in its place (a folder, a device, a pipe, a link to one of them, a
-// loop of links), which is left alone, when this run must not write over the file (it was
-// refused at start and could not be kept aside), or when the new file cannot be written whole,
-// flushed to the disk or put in the old one's place (a full, failing or read-only disk): the
-// old file is then left exactly as it was and the game goes on.
+// when missing, and the link stays a link. A new file can be written only by its owner; a file
+// that is there keeps its permissions.
+//
+// Two copies of the game may run at once on the same file: the save takes a lock beside the file
+// ("Quillgrove3Prefs.lock"; when it cannot be had within a moment the save goes on without it),
+// reads the file again, and the record's counters (program starts, games, wins, losses) become
+// the file's plus what this copy added since it last read or wrote the file, so no start and no
+// game of the other copy is lost; everything else is this copy's record. The record in memory
+// takes the counters written. Something in the file's place that is not a whole record of this
+// format is kept aside first, as the load does; when it cannot be, nothing is written.
+//
+// True when written; false, after one alert sound, when there is no preferences folder, when
+// the file cannot be created, when something other than a regular file stands in its place (a
+// folder, a device, a pipe, a link to one of them, a loop of links), which is left alone, when
+// this run must not write over the file (it was refused at start and could not be kept aside,
+// or it is no record and cannot be kept aside now), or when the new file cannot be written
+// whole, flushed to the disk or put in the old one's place (a full, failing or read-only disk):
+// the old file is then left exactly as it was and the game goes on.
 bool savetheprefs(Game &game, Platform &platform);
 
 // The system calls through which the save writes, flushes and replaces the file. They stand in
@@ -36,7 +47,8 @@ struct PrefsSaveCalls {
 PrefsSaveCalls &prefsSaveCalls();
 
 // Loads the record from the file and checks it. True when a file was read and its record
-// passed the check; otherwise false, with the record holding the defaults. Before anything is
+// passed the check; otherwise false, with the record holding the defaults (and this copy of
+// the game counting from nothing, for the merge of the save). Before anything is
 // read, the temporary files an interrupted save can leave beside the file are removed from the
 // preferences folder (only there: where a link leads is the player's own folder). A file
 // that is refused (shorter than the record, or failing the check) or that cannot be read is

@@ -3,6 +3,8 @@
 #include "app/PrefsFile.h"
 #include "game/Window1.h"
 
+#include <algorithm>
+
 void loadPrefsAtStart(Window1 &window, Platform &platform)
 {
     window.inittheprefs();
@@ -16,4 +18,59 @@ void applicationOpen(Window1 &window, Platform &platform)
 {
     loadPrefsAtStart(window, platform);
     window.postprefs();
+}
+
+namespace {
+
+qint64 overlapArea(const QRect &a, const QRect &b)
+{
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+}
+
+// The squared distance between two rectangles that do not meet.
+qint64 gapBetween(const QRect &a, const QRect &b)
+{
+    const qint64 dx = std::max<qint64>({0, qint64(b.left()) - a.right(), qint64(a.left()) - b.right()});
+    const qint64 dy = std::max<qint64>({0, qint64(b.top()) - a.bottom(), qint64(a.top()) - b.bottom()});
+    return dx * dx + dy * dy;
+}
+
+// One direction of the frame: start and length, on an area from areaStart of areaLength.
+int fitted(int start, int length, int areaStart, int areaLength, bool hangsFromStart)
+{
+    if (length <= areaLength)
+        return std::clamp(start, areaStart, areaStart + areaLength - length);
+    if (hangsFromStart)
+        return areaStart;
+    return std::clamp(start, areaStart + areaLength - length, areaStart);
+}
+
+} // namespace
+
+QPoint placeFrameOnScreens(const QRect &frame, const QList<QRect> &screens)
+{
+    const QRect *home = nullptr;
+    qint64 shown = 0;
+    for (const QRect &screen : screens) {
+        const qint64 area = overlapArea(frame, screen);
+        if (area > shown) {
+            shown = area;
+            home = &screen;
+        }
+    }
+    if (!home) {
+        qint64 nearest = -1;
+        for (const QRect &screen : screens) {
+            const qint64 gap = gapBetween(frame, screen);
+            if (!screen.isEmpty() && (nearest < 0 || gap < nearest)) {
+                nearest = gap;
+                home = &screen;
+            }
+        }
+    }
+    if (!home)
+        return frame.topLeft();
+    return QPoint(fitted(frame.left(), frame.width(), home->left(), home->width(), false),
+                  fitted(frame.top(), frame.height(), home->top(), home->height(), true));
 }

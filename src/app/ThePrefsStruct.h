@@ -7,6 +7,16 @@
 #include <array>
 #include <cstdint>
 
+// The record's cumulative counters: the statistics and the program starts, which every copy of
+// the game that runs at the same time adds to.
+struct PrefsCounters {
+    int32_t programstarts = 0;
+    int32_t totalgames = 0;
+    int32_t totalwins = 0;
+    int32_t totallosses = 0;
+    bool operator==(const PrefsCounters &) const = default;
+};
+
 struct ThePrefsStruct {
     static constexpr int kImageSize = 6450;
     static constexpr int kPhraseSlots = 50;
@@ -80,6 +90,9 @@ struct ThePrefsStruct {
     // (false) and leaves the record as it was.
     QByteArray StringValue() const;
     bool setStringValue(const QByteArray &image);
+
+    // The cumulative counters as the record holds them.
+    PrefsCounters counters() const { return {programstarts, totalgames, totalwins, totallosses}; }
 
     bool operator==(const ThePrefsStruct &) const = default;
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace assets { class Sound; }
 class RandomPort;
@@ -25,6 +26,10 @@ struct GameState {
     QColor yellowcolor = QColor(QRgb(0xFFFF00));
 
     ThePrefsStruct ps;  // the preferences record
+    // The record's counters as this copy of the game last read or wrote the preferences file
+    // (app/PrefsFile.cpp): what another copy adds to the file meanwhile is kept at the next
+    // save. None until the file has been loaded or saved.
+    std::optional<PrefsCounters> psCountersOnDisk;
 
     std::array<QColor, 19> thecolors{};   // board palette (black until the start tables)
     qint64 facestate = 0;                 // 0 neutral, 1 happy, -1 sad

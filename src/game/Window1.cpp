@@ -1,6 +1,7 @@
 #include "game/Window1.h"
 
 #include "app/PrefsFile.h"
+#include "app/StartUp.h"
 #include "board/BoardCanvas.h"
 #include "board/InfoTextView.h"
 #include "board/Painters.h"
@@ -342,25 +343,13 @@ bool Window1::keepTitleBarOnScreen()
         return false;  // not framed yet
     // The frame's margins are known once the window is framed; the place may still be on its
     // way to the window manager, so the place asked for is the one checked.
-    const int left = content.left() - outer.left();
-    const int top = content.top() - outer.top();
     const QRect asked = m_askedGeometry.isValid() ? m_askedGeometry : content;
-    const QRect framed = asked.adjusted(-left, -top, outer.right() - content.right(), outer.bottom() - content.bottom());
-    // The screen that shows most of the window.
-    const QScreen *home = nullptr;
-    qint64 shown = -1;
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        const QRect common = screen->geometry().intersected(framed);
-        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
-        if (area > shown) {
-            shown = area;
-            home = screen;
-        }
-    }
-    if (!home)
-        return true;
-    const QRect usable = home->availableGeometry();
-    const QPoint shift(std::max(0, usable.left() - framed.left()), std::max(0, usable.top() - framed.top()));
+    const QRect framed = asked.adjusted(outer.left() - content.left(), outer.top() - content.top(),
+                                        outer.right() - content.right(), outer.bottom() - content.bottom());
+    QList<QRect> usable;
+    for (const QScreen *screen : QGuiApplication::screens())
+        usable.append(screen->availableGeometry());
+    const QPoint shift = placeFrameOnScreens(framed, usable) - framed.topLeft();
     if (!shift.isNull()) {
         m_askedGeometry = asked.translated(shift);
         setGeometry(m_askedGeometry);

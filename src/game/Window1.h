@@ -131,10 +131,10 @@ public:
     // Places the window so; a frame that lies on no screen keeps its size and takes the default
     // position.
     void setBoardFrame(const QRect &frame);
-    // Moves the window down and right as far as needed for its whole title bar (the frame above
-    // the content) to lie on the screen it is on, so the player can always take hold of it. Does
-    // nothing while the window manager has not framed the window yet; returns whether the frame
-    // was known.
+    // Moves the window as little as needed for it to lie wholly on a screen, title bar included
+    // (a window larger than the screen covers it, its title bar on it), so the player can always
+    // take hold of it (placeFrameOnScreens). Does nothing while the window manager has not
+    // framed the window yet; returns whether the frame was known.
     bool keepTitleBarOnScreen();
 
     // --- WindowPort ---

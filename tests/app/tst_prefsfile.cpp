@@ -427,6 +427,56 @@ private slots:
         QCOMPARE(recordIn(stored).maxguesses, 6);
     }
 
+    // A new record can be written by its owner only, whatever the umask; a record whose
+    // permissions the player chose keeps them through every save (behind a link, the file it
+    // leads to keeps them).
+    void theRecordsPermissions_data()
+    {
+        QTest::addColumn<int>("mode");  // the player's record's, or -1 for none yet
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a new record") << -1 << false;
+        QTest::newRow("a new record behind a link") << -1 << true;
+        QTest::newRow("600") << 0600 << false;
+        QTest::newRow("640") << 0640 << false;
+        QTest::newRow("400, read only") << 0400 << false;
+        QTest::newRow("600 behind a link") << 0600 << true;
+    }
+    void theRecordsPermissions()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, link);
+        WindowFixture f;
+        const QString stored =
+            link ? QDir(f.home.path()).filePath(QStringLiteral("dotfiles/quillgrove.prefs")) : f.prefsPath();
+        QVERIFY(QDir().mkpath(f.platform.preferences));
+        QVERIFY(QDir().mkpath(QFileInfo(stored).path()));
+        if (link)
+            QVERIFY(makeLink(stored, f.prefsPath()));
+        if (mode >= 0) {
+            QVERIFY(writeFile(stored, playersRecord()));
+            QCOMPARE(::chmod(QFile::encodeName(stored).constData(), mode_t(mode)), 0);
+        }
+        const mode_t umask = ::umask(0);  // the most permissive the player could have
+        f.start();
+        ::umask(umask);
+        f.window->ps.totalgames = 50;
+        QVERIFY(savetheprefs(*f.window, f.platform.ports()));
+        f.window->close();
+
+        QCOMPARE(recordIn(stored).totalgames, 50);
+        if (link)
+            QCOMPARE(QFile::symLinkTarget(f.prefsPath()), stored);
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(stored).constData(), &info), 0);
+        const int now = int(info.st_mode & 07777);
+        if (mode >= 0) {
+            QCOMPARE(now, mode);
+        } else {
+            QVERIFY2((now & 0600) == 0600, qPrintable(QString::number(now, 8)));
+            QVERIFY2((now & 0022) == 0, qPrintable(QString::number(now, 8)));
+        }
+    }
+
     // A save killed between writing its new file and renaming it over the old one leaves
     // "Quillgrove3Prefs.saving-XXXXXX" behind; only such leftovers go, nothing that merely looks
     // alike (a player's own copy of six letters included).

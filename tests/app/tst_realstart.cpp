@@ -8,6 +8,7 @@
 #include "assets/Assets.h"
 #include "game/Window1.h"
 #include "support/TestResources.h"
+#include "support/TestScreens.h"
 #include "support/WindowFixture.h"
 
 #include <QAbstractButton>
@@ -189,6 +190,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 2 && qstrcmp(argv[1], kFailingGame) == 0)
         return runFailingGame(argc, argv);
+    // A desktop's screen, on which the game's window fits as it is stored.
+    testscreens::useScreens({QRect(0, 0, 1920, 1080)});
     EventLog log;
     g_log = &log;
     StartRecorder platform(log);

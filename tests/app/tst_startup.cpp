@@ -3,6 +3,7 @@
 
 #include "app/PrefsFile.h"
 #include "support/TestFiles.h"
+#include "support/TestScreens.h"
 #include "app/StartUp.h"
 #include "support/WindowFixture.h"
 
@@ -14,6 +15,9 @@
 using namespace testfiles;
 
 namespace {
+
+// A desktop's screen, on which the game's window fits as it is stored.
+[[maybe_unused]] const bool kDesktopScreen = testscreens::useScreens({QRect(0, 0, 1920, 1080)});
 
 // The image of a record that passes its check, with statistics and phrases of a player.
 QByteArray playersRecord()

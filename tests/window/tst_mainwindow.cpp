@@ -4,6 +4,7 @@
 #include "app/PrefsFile.h"
 #include "assets/Sound.h"
 #include "support/TestFiles.h"
+#include "support/TestScreens.h"
 #include "board/BoardCanvas.h"
 #include "board/InfoTextView.h"
 #include "board/Painters.h"
@@ -22,6 +23,9 @@
 using namespace testfiles;
 
 namespace {
+
+// A desktop's screen, on which the game's window fits as it is stored.
+[[maybe_unused]] const bool kDesktopScreen = testscreens::useScreens({QRect(0, 0, 1920, 1080)});
 
 struct AreaRect {
     const char *name;
