@@ -10,6 +10,7 @@
 // bounded, and leaving the game neither waits for a decode nor lets one go on.
 
 #include "board/AreaContents.h"
+#include "platform/Delivery.h"
 #include "platform/OrdinaryFiles.h"
 
 #include <QCoreApplication>
@@ -97,15 +98,12 @@ struct KeptPicture {
 
 std::deque<KeptPicture> g_kept;  // most recently used first
 
-// Set when the game is leaving: every decode stops at its next piece and delivers nothing.
-std::atomic<bool> g_leaving{false};
-
 // Once the game is leaving, a decode thread waits here for the process to end and calls into
 // nothing more: the decoders report a stopped read through the application's logging, which is
 // being torn down.
 void stayOutOfTheWayIfLeaving()
 {
-    if (!g_leaving.load())
+    if (!delivery::leaving())
         return;
     for (;;)
         ::pause();
@@ -449,38 +447,6 @@ QThreadPool &decodeThreads()
     return *pool;
 }
 
-// Results go back to the user-interface thread through the application object, while it is
-// there: the game leaving closes the way back before the application object goes.
-std::mutex g_deliveryMutex;
-bool g_deliveryOpen = false;
-
-void leave()
-{
-    g_leaving.store(true);
-    const std::lock_guard<std::mutex> lock(g_deliveryMutex);
-    g_deliveryOpen = false;
-}
-
-void openDelivery()
-{
-    static bool watching = false;
-    if (watching)
-        return;
-    watching = true;
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, leave);
-    qAddPostRoutine(leave);
-    const std::lock_guard<std::mutex> lock(g_deliveryMutex);
-    g_deliveryOpen = true;
-}
-
-void deliver(std::function<void()> done)
-{
-    const std::lock_guard<std::mutex> lock(g_deliveryMutex);
-    if (!g_deliveryOpen || !QCoreApplication::instance())
-        return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
-}
-
 // Takes the result of a decode on the user-interface thread, when it is still wanted.
 void decoded(const FileKey &key, const std::shared_ptr<std::atomic<bool>> &stop, const UserPicture &picture)
 {
@@ -514,14 +480,14 @@ void decodeElsewhere(const FileKey &key, std::function<void()> whenReady)
             giveUp(g_pending.front());
             g_pending.pop_front();
         }
-        openDelivery();
+        delivery::open();
         auto stop = std::make_shared<std::atomic<bool>>(false);
         g_pending.push_back({key, stop, {}});
         decodeThreads().start([key, stop] {
             UserPicture picture;
             if (decode(key, *stop, picture) == Outcome::Stopped || stop->load())
                 return;
-            deliver([key, stop, picture] { decoded(key, stop, picture); });
+            delivery::deliver([key, stop, picture] { decoded(key, stop, picture); });
         });
         pending = std::prev(g_pending.end());
     }

@@ -1,6 +1,7 @@
 #include "words/PhotoWords.h"
 
 #include "game/Game.h"
+#include "platform/Delivery.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -190,37 +190,6 @@ QThreadPool &readingThread()
     return *pool;
 }
 
-// Results go back to the user-interface thread through the application object, while it is
-// there: the game leaving closes the way back before the application object goes.
-std::mutex g_deliveryMutex;
-bool g_deliveryOpen = false;
-
-void closeDelivery()
-{
-    const std::lock_guard<std::mutex> lock(g_deliveryMutex);
-    g_deliveryOpen = false;
-}
-
-void openDelivery()
-{
-    static bool watching = false;
-    if (watching)
-        return;
-    watching = true;
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, closeDelivery);
-    qAddPostRoutine(closeDelivery);
-    const std::lock_guard<std::mutex> lock(g_deliveryMutex);
-    g_deliveryOpen = true;
-}
-
-void deliver(std::function<void()> done)
-{
-    const std::lock_guard<std::mutex> lock(g_deliveryMutex);
-    if (!g_deliveryOpen || !QCoreApplication::instance())
-        return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
-}
-
 } // namespace
 
 PhotoListing readPhotoFolder(const QString &documentsFolder)
@@ -267,13 +236,13 @@ void photoListingLater(const QString &documentsFolder, std::function<void(const 
         done(readPhotoFolder(documentsFolder));  // no event loop to come back to
         return;
     }
-    openDelivery();
+    delivery::open();
     const QByteArray folder = documentsFolder.isEmpty() ? QByteArray() : photoFolder(documentsFolder);
     readingThread().start([folder, done = std::move(done)]() mutable {
         bool settled = false;
         const std::optional<FolderStamp> stamp = folder.isEmpty() ? std::nullopt : stampOf(folder, settled);
         Listing listing = stamp ? *readListing(folder) : Listing{};
-        deliver([folder, stamp, settled, listing = std::move(listing), done = std::move(done)] {
+        delivery::deliver([folder, stamp, settled, listing = std::move(listing), done = std::move(done)] {
             KeptListing &kept = keptListing();
             if (stamp)
                 kept.keep(folder, *stamp, settled, listing);
