@@ -40,121 +40,15 @@ const double kReleaseFactor = std::exp(-1.0 / (0.05 * EffectsOutput::kRate));
 const double kDucked = std::pow(10.0, EffectsOutput::kDuckDecibels / 20.0);
 const double kDuckStep = (1.0 - kDucked) / EffectsOutput::kDuckRampFrames;
 
-// The audio server's playback stream, through libpulse's simple interface, loaded when the
-// stream first opens (no library, no output). Qt 6.4's own audio output cannot come back once
-// the server has been gone for more than a few seconds: its connection to the server is tried
-// again once, three seconds after it was lost, and never after. This one is opened afresh each
-// time, and the length it holds ahead can be chosen.
-class ServerPort : public EffectsOutput::Port {
-public:
-    ~ServerPort() override { close(); }
-
-    bool open(int frames) override
-    {
-        const Api &pulse = api();
-        if (!pulse.loaded)
-            return false;
-        if (m_stream) {
-            int error = 0;
-            pulse.drain(m_stream, &error);
-            close();
-        }
-        const SampleSpec spec{kS16LittleEndian, quint32(EffectsOutput::kRate), 1};
-        BufferAttr attr;
-        attr.tlength = quint32(frames) * 2;
-        // Starts again as soon as a little is there after the output ran dry, not only once the
-        // whole length is.
-        attr.prebuf = quint32(EffectsOutput::kRate / 100) * 2;
-        int error = 0;
-        m_stream = pulse.create(nullptr, "Quillgrove", kPlayback, nullptr, "Game sounds", &spec, nullptr, &attr, &error);
-        return m_stream != nullptr;
-    }
-
-    void close() override
-    {
-        if (!m_stream)
-            return;
-        int error = 0;
-        api().flush(m_stream, &error);
-        api().release(m_stream);
-        m_stream = nullptr;
-    }
-
-    qint64 held() override
-    {
-        if (!m_stream)
-            return -1;
-        int error = 0;
-        const quint64 latency = api().latency(m_stream, &error);
-        if (latency == ~quint64(0))
-            return -1;
-        return qint64((latency * EffectsOutput::kRate + 999999) / 1000000);
-    }
-
-    bool write(const qint16 *frames, qint64 count) override
-    {
-        int error = 0;
-        return m_stream && api().write(m_stream, frames, std::size_t(count) * 2, &error) == 0;
-    }
-
-private:
-    // libpulse-simple's interface, as its header declares it.
-    struct Simple;
-    struct SampleSpec {
-        int format;
-        quint32 rate;
-        quint8 channels;
-    };
-    struct BufferAttr {
-        quint32 maxlength = ~quint32(0);
-        quint32 tlength = ~quint32(0);
-        quint32 prebuf = ~quint32(0);
-        quint32 minreq = ~quint32(0);
-        quint32 fragsize = ~quint32(0);
-    };
-    static constexpr int kS16LittleEndian = 3;
-    static constexpr int kPlayback = 1;
-    struct Api {
-        bool loaded = false;
-        Simple *(*create)(const char *, const char *, int, const char *, const char *, const SampleSpec *,
-                          const void *, const BufferAttr *, int *) = nullptr;
-        int (*write)(Simple *, const void *, std::size_t, int *) = nullptr;
-        int (*drain)(Simple *, int *) = nullptr;
-        int (*flush)(Simple *, int *) = nullptr;
-        quint64 (*latency)(Simple *, int *) = nullptr;
-        void (*release)(Simple *) = nullptr;
-    };
-    static const Api &api()
-    {
-        static const Api loaded = [] {
-            Api a;
-            void *library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
-            if (!library)
-                return a;
-            const auto find = [library](auto &function, const char *name) {
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-                return function != nullptr;
-            };
-            a.loaded = find(a.create, "pa_simple_new") && find(a.write, "pa_simple_write") &&
-                       find(a.drain, "pa_simple_drain") && find(a.flush, "pa_simple_flush") &&
-                       find(a.latency, "pa_simple_get_latency") && find(a.release, "pa_simple_free");
-            return a;
-        }();
-        return loaded;
-    }
-
-    Simple *m_stream = nullptr;
-};
-
-// Asks for real-time scheduling of the calling thread, as audio programs do, so a busy machine
-// does not hold up the output: directly where the limits allow it, else through the desktop's
-// RealtimeKit. Without either it runs as before, silently.
-void askForRealTime()
+// Asks for real-time scheduling of a thread of the game's (by its id), as audio programs do, so
+// a busy machine does not hold up the output: directly where the limits allow it, else through
+// the desktop's RealtimeKit. Without either it runs as before, silently.
+void askForRealTime(pid_t thread)
 {
     constexpr int kPriority = 5;
     sched_param param{};
     param.sched_priority = kPriority;
-    if (pthread_setschedparam(pthread_self(), SCHED_RR | SCHED_RESET_ON_FORK, &param) == 0)
+    if (sched_setscheduler(thread, SCHED_RR | SCHED_RESET_ON_FORK, &param) == 0)
         return;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
@@ -185,9 +79,385 @@ void askForRealTime()
             return;
     }
     QDBusMessage make = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("MakeThreadRealtime"));
-    make << quint64(gettid()) << quint32(std::min(kPriority, maxPriority.toInt()));
+    make << quint64(thread) << quint32(std::min(kPriority, maxPriority.toInt()));
     bus.call(make, QDBus::Block, 500);
 }
+
+// The audio server's playback stream, through libpulse, loaded when the stream first opens (no
+// library, no output). Qt 6.4's own audio output cannot come back once the server has been gone
+// for more than a few seconds: its connection to the server is tried again once, three seconds
+// after it was lost, and never after. This one connects afresh whenever the connection has
+// gone, and the length it holds ahead can be chosen.
+//
+// Resting, the stream is not closed but paused (corked), emptied: a paused stream lets the
+// server suspend its device just the same, and it keeps the server told how short a latency
+// the game wants. A stream opened afresh instead is only played once the server has woken and
+// played a block of its own length (up to two seconds on a sink nobody has asked for a short
+// latency); a paused one is written first and then let go, and its first sample is the first
+// the server plays.
+class ServerPort : public EffectsOutput::Port {
+public:
+    ~ServerPort() override
+    {
+        const Api &pulse = api();
+        if (!m_loop)
+            return;
+        pulse.lock(m_loop);
+        dropConnection();
+        pulse.unlock(m_loop);
+        pulse.stop(m_loop);
+        pulse.freeLoop(m_loop);
+    }
+
+    bool open(int frames) override
+    {
+        const Api &pulse = api();
+        if (!pulse.loaded || !startLoop())
+            return false;
+        Locked locked(m_loop);
+        if (m_stream && streamGood() && frames == m_frames && m_paused)
+            return true;  // rested: let go at the next write
+        if (m_stream && streamGood() && !m_paused)
+            wait(pulse.drain(m_stream, &ServerPort::done, this));  // what it holds is played first
+        dropStream();
+        if (!contextGood() && !connect())
+            return false;
+        const SampleSpec spec{kS16LittleEndian, quint32(EffectsOutput::kRate), 1};
+        BufferAttr attr;
+        attr.tlength = quint32(frames) * 2;
+        // Starts again as soon as a little is there after the output ran dry, not only once the
+        // whole length is.
+        attr.prebuf = quint32(EffectsOutput::kRate / 100) * 2;
+        m_stream = pulse.newStream(m_context, "Game sounds", &spec, nullptr);
+        if (!m_stream)
+            return false;
+        pulse.streamStateCallback(m_stream, &ServerPort::changed, this);
+        pulse.writeCallback(m_stream, &ServerPort::request, this);
+        pulse.latencyCallback(m_stream, &ServerPort::changed, this);
+        if (pulse.connectPlayback(m_stream, nullptr, &attr, kStartPaused | kInterpolateTiming | kAdjustLatency | kAutoTimingUpdate,
+                                  nullptr, nullptr) < 0) {
+            dropStream();
+            return false;
+        }
+        while (pulse.streamState(m_stream) == kStreamCreating && contextGood())
+            pulse.wait(m_loop);
+        if (!streamGood()) {
+            dropStream();
+            return false;
+        }
+        m_frames = frames;
+        m_paused = true;
+        return true;
+    }
+
+    void close() override
+    {
+        if (!m_loop)
+            return;
+        const Api &pulse = api();
+        Locked locked(m_loop);
+        if (!m_stream || !streamGood() || !contextGood()) {
+            dropConnection();
+            return;
+        }
+        if (!m_paused) {
+            wait(pulse.flush(m_stream, &ServerPort::done, this));
+            wait(pulse.cork(m_stream, 1, &ServerPort::done, this));
+            m_paused = true;
+        }
+    }
+
+    qint64 held() override
+    {
+        if (!m_loop)
+            return -1;
+        const Api &pulse = api();
+        Locked locked(m_loop);
+        if (!m_stream || !streamGood())
+            return -1;
+        if (m_paused)
+            return 0;
+        quint64 latency = 0;
+        int negative = 0;
+        // Known once the server has answered the first timing request after the stream began.
+        while (pulse.latency(m_stream, &latency, &negative) < 0) {
+            if (!streamGood())
+                return -1;
+            pulse.wait(m_loop);
+        }
+        if (negative)
+            return 0;
+        return qint64((latency * EffectsOutput::kRate + 999999) / 1000000);
+    }
+
+    bool write(const qint16 *frames, qint64 count) override
+    {
+        if (!m_loop)
+            return false;
+        const Api &pulse = api();
+        Locked locked(m_loop);
+        const char *bytes = reinterpret_cast<const char *>(frames);
+        std::size_t left = std::size_t(count) * 2;
+        while (left > 0) {
+            if (!m_stream || !streamGood())
+                return false;
+            const std::size_t room = pulse.writableSize(m_stream);
+            if (room == std::size_t(-1))
+                return false;
+            if (room == 0) {
+                pulse.wait(m_loop);
+                continue;
+            }
+            const std::size_t piece = std::min(room, left) & ~std::size_t(1);
+            if (pulse.write(m_stream, bytes, piece, nullptr, 0, 0) < 0)
+                return false;
+            bytes += piece;
+            left -= piece;
+            if (m_paused) {
+                // Let go once the first piece is there: the server plays it from its first sample.
+                if (void *operation = pulse.cork(m_stream, 0, nullptr, nullptr))
+                    pulse.unrefOperation(operation);
+                m_paused = false;
+            }
+        }
+        return true;
+    }
+
+private:
+    // libpulse's interface, as its headers declare it.
+    struct Loop;
+    struct Context;
+    struct Stream;
+    struct SampleSpec {
+        int format;
+        quint32 rate;
+        quint8 channels;
+    };
+    struct BufferAttr {
+        quint32 maxlength = ~quint32(0);
+        quint32 tlength = ~quint32(0);
+        quint32 prebuf = ~quint32(0);
+        quint32 minreq = ~quint32(0);
+        quint32 fragsize = ~quint32(0);
+    };
+    static constexpr int kS16LittleEndian = 3;
+    static constexpr int kContextReady = 4;
+    static constexpr int kStreamCreating = 1;
+    static constexpr int kStreamReady = 2;
+    static constexpr int kOperationRunning = 0;
+    static constexpr unsigned kNoAutoSpawn = 0x1;
+    static constexpr unsigned kStartPaused = 0x1;  // PA_STREAM_START_CORKED
+    static constexpr unsigned kInterpolateTiming = 0x2;
+    static constexpr unsigned kAutoTimingUpdate = 0x8;
+    static constexpr unsigned kAdjustLatency = 0x2000;
+    using Notify = void (*)(void *object, void *self);
+    using Request = void (*)(Stream *stream, std::size_t bytes, void *self);
+    using Success = void (*)(Stream *stream, int success, void *self);
+    using Once = void (*)(void *api, void *self);
+    struct Api {
+        bool loaded = false;
+        Loop *(*newLoop)() = nullptr;
+        void (*freeLoop)(Loop *) = nullptr;
+        int (*start)(Loop *) = nullptr;
+        void (*stop)(Loop *) = nullptr;
+        void (*lock)(Loop *) = nullptr;
+        void (*unlock)(Loop *) = nullptr;
+        void (*wait)(Loop *) = nullptr;
+        void (*signal)(Loop *, int) = nullptr;
+        void *(*loopApi)(Loop *) = nullptr;
+        void (*once)(void *, Once, void *) = nullptr;
+        Context *(*newContext)(void *, const char *) = nullptr;
+        int (*connect)(Context *, const char *, unsigned, const void *) = nullptr;
+        void (*disconnect)(Context *) = nullptr;
+        void (*unrefContext)(Context *) = nullptr;
+        int (*contextState)(Context *) = nullptr;
+        void (*contextStateCallback)(Context *, Notify, void *) = nullptr;
+        Stream *(*newStream)(Context *, const char *, const SampleSpec *, const void *) = nullptr;
+        int (*connectPlayback)(Stream *, const char *, const BufferAttr *, unsigned, const void *, Stream *) = nullptr;
+        int (*disconnectStream)(Stream *) = nullptr;
+        void (*unrefStream)(Stream *) = nullptr;
+        int (*streamState)(Stream *) = nullptr;
+        void (*streamStateCallback)(Stream *, Notify, void *) = nullptr;
+        void (*writeCallback)(Stream *, Request, void *) = nullptr;
+        void (*latencyCallback)(Stream *, Notify, void *) = nullptr;
+        std::size_t (*writableSize)(Stream *) = nullptr;
+        int (*write)(Stream *, const void *, std::size_t, void (*)(void *), qint64, int) = nullptr;
+        void *(*cork)(Stream *, int, Success, void *) = nullptr;
+        void *(*flush)(Stream *, Success, void *) = nullptr;
+        void *(*drain)(Stream *, Success, void *) = nullptr;
+        int (*latency)(Stream *, quint64 *, int *) = nullptr;
+        int (*operationState)(void *) = nullptr;
+        void (*unrefOperation)(void *) = nullptr;
+    };
+    static const Api &api()
+    {
+        static const Api loaded = [] {
+            Api a;
+            void *library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+            if (!library)
+                return a;
+            bool all = true;
+            const auto find = [library, &all](auto &function, const char *name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+                all = all && function;
+            };
+            find(a.newLoop, "pa_threaded_mainloop_new");
+            find(a.freeLoop, "pa_threaded_mainloop_free");
+            find(a.start, "pa_threaded_mainloop_start");
+            find(a.stop, "pa_threaded_mainloop_stop");
+            find(a.lock, "pa_threaded_mainloop_lock");
+            find(a.unlock, "pa_threaded_mainloop_unlock");
+            find(a.wait, "pa_threaded_mainloop_wait");
+            find(a.signal, "pa_threaded_mainloop_signal");
+            find(a.loopApi, "pa_threaded_mainloop_get_api");
+            find(a.once, "pa_mainloop_api_once");
+            find(a.newContext, "pa_context_new");
+            find(a.connect, "pa_context_connect");
+            find(a.disconnect, "pa_context_disconnect");
+            find(a.unrefContext, "pa_context_unref");
+            find(a.contextState, "pa_context_get_state");
+            find(a.contextStateCallback, "pa_context_set_state_callback");
+            find(a.newStream, "pa_stream_new");
+            find(a.connectPlayback, "pa_stream_connect_playback");
+            find(a.disconnectStream, "pa_stream_disconnect");
+            find(a.unrefStream, "pa_stream_unref");
+            find(a.streamState, "pa_stream_get_state");
+            find(a.streamStateCallback, "pa_stream_set_state_callback");
+            find(a.writeCallback, "pa_stream_set_write_callback");
+            find(a.latencyCallback, "pa_stream_set_latency_update_callback");
+            find(a.writableSize, "pa_stream_writable_size");
+            find(a.write, "pa_stream_write");
+            find(a.cork, "pa_stream_cork");
+            find(a.flush, "pa_stream_flush");
+            find(a.drain, "pa_stream_drain");
+            find(a.latency, "pa_stream_get_latency");
+            find(a.operationState, "pa_operation_get_state");
+            find(a.unrefOperation, "pa_operation_unref");
+            a.loaded = all;
+            return a;
+        }();
+        return loaded;
+    }
+
+    struct Locked {
+        Loop *loop;
+        explicit Locked(Loop *l) : loop(l) { api().lock(loop); }
+        ~Locked() { api().unlock(loop); }
+    };
+
+    // Callbacks, on the loop's thread: whoever waits looks again.
+    static void changed(void *, void *self) { api().signal(static_cast<ServerPort *>(self)->m_loop, 0); }
+    static void request(Stream *, std::size_t, void *self) { api().signal(static_cast<ServerPort *>(self)->m_loop, 0); }
+    static void done(Stream *, int, void *self) { api().signal(static_cast<ServerPort *>(self)->m_loop, 0); }
+    static void onLoopThread(void *, void *self)
+    {
+        static_cast<ServerPort *>(self)->m_loopThread = gettid();
+        api().signal(static_cast<ServerPort *>(self)->m_loop, 0);
+    }
+
+    bool startLoop()
+    {
+        const Api &pulse = api();
+        if (m_loop)
+            return true;
+        m_loop = pulse.newLoop();
+        if (!m_loop)
+            return false;
+        if (pulse.start(m_loop) < 0) {
+            pulse.freeLoop(m_loop);
+            m_loop = nullptr;
+            return false;
+        }
+        // The loop's thread carries every byte to the server: it asks for real time as the
+        // stream's thread does.
+        pid_t thread = 0;
+        {
+            Locked locked(m_loop);
+            pulse.once(pulse.loopApi(m_loop), &ServerPort::onLoopThread, this);
+            while (!(thread = m_loopThread))
+                pulse.wait(m_loop);
+        }
+        askForRealTime(thread);
+        return true;
+    }
+
+    bool connect()
+    {
+        const Api &pulse = api();
+        dropConnection();
+        m_context = pulse.newContext(pulse.loopApi(m_loop), "Quillgrove");
+        if (!m_context)
+            return false;
+        pulse.contextStateCallback(m_context, &ServerPort::changed, this);
+        if (pulse.connect(m_context, nullptr, kNoAutoSpawn, nullptr) < 0) {
+            dropConnection();
+            return false;
+        }
+        for (int state = pulse.contextState(m_context); state != kContextReady; state = pulse.contextState(m_context)) {
+            if (!contextGood()) {
+                dropConnection();
+                return false;
+            }
+            pulse.wait(m_loop);
+        }
+        return true;
+    }
+
+    bool contextGood() const
+    {
+        if (!m_context)
+            return false;
+        const int state = api().contextState(m_context);
+        return state >= 1 && state <= kContextReady;
+    }
+    bool streamGood() const
+    {
+        return m_stream && contextGood() && api().streamState(m_stream) == kStreamReady;
+    }
+
+    // Waits, the loop locked, until an operation is over; nothing for none.
+    void wait(void *operation)
+    {
+        if (!operation)
+            return;
+        const Api &pulse = api();
+        while (pulse.operationState(operation) == kOperationRunning && streamGood())
+            pulse.wait(m_loop);
+        pulse.unrefOperation(operation);
+    }
+
+    void dropStream()
+    {
+        if (!m_stream)
+            return;
+        const Api &pulse = api();
+        pulse.streamStateCallback(m_stream, nullptr, nullptr);
+        pulse.writeCallback(m_stream, nullptr, nullptr);
+        pulse.latencyCallback(m_stream, nullptr, nullptr);
+        pulse.disconnectStream(m_stream);
+        pulse.unrefStream(m_stream);
+        m_stream = nullptr;
+        m_paused = false;
+    }
+    void dropConnection()
+    {
+        dropStream();
+        if (!m_context)
+            return;
+        const Api &pulse = api();
+        pulse.contextStateCallback(m_context, nullptr, nullptr);
+        pulse.disconnect(m_context);
+        pulse.unrefContext(m_context);
+        m_context = nullptr;
+    }
+
+    Loop *m_loop = nullptr;
+    Context *m_context = nullptr;
+    Stream *m_stream = nullptr;
+    int m_frames = 0;  // the length the stream holds ahead
+    bool m_paused = false;  // corked: resting, or not yet written since it was made
+    pid_t m_loopThread = 0;  // under the loop's lock
+};
 
 // Feeds the stream into a port, normally the audio server's. Lives on the stream's thread.
 //
@@ -203,7 +473,7 @@ public:
         : m_mixer(mixer), m_port(makePort ? makePort() : EffectsOutput::serverPort()), m_timing(timing),
           m_retryAfter(timing.firstRetryMilliseconds)
     {
-        askForRealTime();
+        askForRealTime(gettid());
         m_feed.setTimerType(Qt::PreciseTimer);
         m_feed.setInterval(m_timing.feedMilliseconds);
         connect(&m_feed, &QTimer::timeout, this, &DeviceOutput::feed);

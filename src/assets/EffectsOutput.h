@@ -6,8 +6,10 @@
 //
 // The stream is opened and pulled on a thread of its own, so a busy or stalled user-interface
 // thread never starves it, and an audio server that is slow to answer never holds up the game.
-// About a second after the last sound has ended the stream rests: the output is closed, so the
-// audio server can suspend its device, and the thread sleeps until the next play wakes it. When
+// About a second after the last sound has ended the stream rests: the output is paused and
+// emptied, so the audio server can suspend its device, and the thread sleeps until the next play
+// wakes it; the first sound after a rest is written before the output goes on, and is the first
+// thing it plays. When
 // the output is lost (the audio server ended), it is looked for again now and then, and the
 // stream plays again once it is back.
 
@@ -65,7 +67,8 @@ public:
         // is none (no audio server, or it does not answer). Opening an open port reopens it with
         // the new length, after what it holds has been played.
         virtual bool open(int frames) = 0;
-        // Closes it, dropping what it still holds.
+        // Closes it, or pauses it till it is opened again with the same length, dropping what it
+        // still holds: either way the output can rest.
         virtual void close() = 0;
         // The frames written that have not been heard yet; -1 when the output has been lost.
         virtual qint64 held() = 0;

@@ -155,18 +155,44 @@ private slots:
     }
 
     // The stream plays on the machine's audio output when there is one: a sound is told over
-    // once the output has played it.
+    // once the output has played it, and so is the first sound after the output has rested
+    // (the audio server's stream paused while it rests, and going on again with the sound).
     void theMachinesOutputIsUsedWhenThereIsOne()
     {
         if (!EffectsOutput::serverPort()->open(EffectsOutput::kRate / 10))
             QSKIP("no audio server to play on");
-        QVERIFY(openOutput(EffectsOutput::deviceOutput()));
+        // The server's port, noting each rest.
+        struct Noting : EffectsOutput::Port {
+            std::unique_ptr<EffectsOutput::Port> port = EffectsOutput::serverPort();
+            std::shared_ptr<std::atomic<int>> rests;
+            bool open(int frames) override { return port->open(frames); }
+            void close() override
+            {
+                port->close();
+                ++*rests;
+            }
+            qint64 held() override { return port->held(); }
+            bool write(const qint16 *frames, qint64 count) override { return port->write(frames, count); }
+        };
+        auto rests = std::make_shared<std::atomic<int>>(0);
+        EffectsOutput::DeviceTiming timing;
+        timing.restAfterMilliseconds = 50;
+        QVERIFY(openOutput(EffectsOutput::deviceOutput(
+            [rests] {
+                auto port = std::make_unique<Noting>();
+                port->rests = rests;
+                return port;
+            },
+            timing)));
         QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
-        auto told = std::make_shared<std::atomic<int>>(0);
         const auto sound = tone(330, 0.1, EffectsOutput::kRate / 10);
-        QVERIFY(EffectsOutput::instance()->play(sound, EffectsOutput::Kind::Effect, [told] { ++*told; }));
-        QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);
-        QVERIFY(!EffectsOutput::instance()->isPlaying(sound));
+        for (int round = 0; round < 2; ++round) {
+            auto told = std::make_shared<std::atomic<int>>(0);
+            QTRY_VERIFY_WITH_TIMEOUT(rests->load() > round, 20000);  // resting
+            QVERIFY(EffectsOutput::instance()->play(sound, EffectsOutput::Kind::Effect, [told] { ++*told; }));
+            QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);
+            QVERIFY(!EffectsOutput::instance()->isPlaying(sound));
+        }
     }
 
     // What the device output writes is the mix, whole; a sound is told over only once the device

@@ -104,9 +104,9 @@ public:
     assets::EffectsOutput &output() { return *m_output; }
     qsizetype position() const { return qsizetype(heard.size()); }
 
-    void readPiece()
+    void readPiece(qsizetype frames = kPiece)
     {
-        QByteArray bytes(kPiece * 2, '\0');
+        QByteArray bytes(frames * 2, '\0');
         const qint64 got = m_output->read(bytes.data(), bytes.size());
         for (qint64 i = 0; i + 1 < got; i += 2)
             heard.push_back(qFromLittleEndian<qint16>(bytes.constData() + i));
@@ -116,7 +116,7 @@ public:
     // at frame stallAt it stops reading for stallMs, as a stalled audio output does. False when
     // done() never came.
     bool listen(const std::function<bool()> &playing, const std::function<bool()> &done, qsizetype stallAt = -1,
-                int stallMs = 0, const std::function<void()> &afterStall = {})
+                int stallMs = 0, const std::function<void()> &afterStall = {}, qsizetype piece = kPiece)
     {
         QElapsedTimer wall;
         wall.start();
@@ -133,7 +133,7 @@ public:
                 if (afterStall)
                     afterStall();
             }
-            readPiece();
+            readPiece(piece);
         }
         return true;
     }
@@ -206,21 +206,30 @@ private slots:
         const qint64 ms = lengths.at(0).at(0).toLongLong();
         const qsizetype frames = qsizetype(ms * assets::EffectsOutput::kRate / 1000);
 
+        // Read in pieces shorter than the stream's delay, so an end told as the last sample is
+        // mixed, before it has left the stream, shows.
+        constexpr qsizetype piece = assets::EffectsOutput::kDelayFrames / 2;
         bool speakingAfterStall = false;
         QVERIFY(listener.listen([] { return true; }, [&] { return m_engine->state() == QTextToSpeech::Ready; },
                                 stall ? frames / 2 : -1, int(ms) + 500,
-                                [&] { speakingAfterStall = m_engine->state() == QTextToSpeech::Speaking; }));
+                                [&] { speakingAfterStall = m_engine->state() == QTextToSpeech::Speaking; }, piece));
         if (stall)
             QVERIFY2(speakingAfterStall, "the text ended while the output was stalled");
         const qsizetype readWhenReady = listener.position();
         for (int i = 0; i < 30; ++i)
             listener.readPiece();
-        // Every sample leaves the stream kDelayFrames after it is mixed: the text's last sample
-        // has been mixed when it is done.
+        // The text was mixed from the first piece read, and every sample leaves the stream
+        // kDelayFrames after it is mixed: it is done once its last sample has been read, and in
+        // the piece that read it, not a moment later (frames is the length told, in whole
+        // milliseconds: at most a millisecond over the samples).
         const qsizetype last = listener.lastSound();
         QVERIFY2(last >= frames * 9 / 10, "the text was not heard whole");
-        QVERIFY2(readWhenReady + assets::EffectsOutput::kDelayFrames > last,
+        QVERIFY2(readWhenReady > last,
                  qPrintable(QStringLiteral("done at frame %1, its last sample heard at %2").arg(readWhenReady).arg(last)));
+        QVERIFY2(readWhenReady <= frames + assets::EffectsOutput::kDelayFrames + piece,
+                 qPrintable(QStringLiteral("done at frame %1, the text ends at %2")
+                                .arg(readWhenReady)
+                                .arg(frames + assets::EffectsOutput::kDelayFrames)));
     }
 
     // Without an audio output nothing is heard, and the engine keeps the samples' time: it is
@@ -350,8 +359,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 2, 20000);
         const qsizetype catFrom = listener.position();
         const qsizetype catFrames = qsizetype(lengths.at(1).at(0).toLongLong() * assets::EffectsOutput::kRate / 1000);
-        QVERIFY(listener.listen([] { return true; }, [&] { return m_engine->state() == QTextToSpeech::Ready; }));
-        QVERIFY2(listener.position() + assets::EffectsOutput::kDelayFrames >= catFrom + catFrames - Listener::kPiece,
+        QVERIFY(listener.listen([] { return true; }, [&] { return m_engine->state() == QTextToSpeech::Ready; }, -1, 0, {},
+                                assets::EffectsOutput::kDelayFrames / 2));
+        // Mixed from the first piece read after its length was told: done once it has left the
+        // stream whole (catFrames is its length in whole milliseconds, at most one over).
+        QVERIFY2(listener.position() >= catFrom + catFrames + assets::EffectsOutput::kDelayFrames - assets::EffectsOutput::kRate / 1000,
                  "done before the second text was heard");
         for (int i = 0; i < 30; ++i)
             listener.readPiece();
