@@ -27,33 +27,11 @@ using namespace testfiles;
 
 namespace {
 
-// The image of a record that passes its check, with the statistics of a player.
-QByteArray playersRecord()
-{
-    WindowFixture f;
-    f.open();
-    f.window->inittheprefs();
-    f.window->ps.programstarts = 41;
-    f.window->ps.totalgames = 41;
-    f.window->ps.totalwins = 30;
-    f.window->ps.totallosses = 11;
-    f.window->ps.setWinphrases(0, QStringLiteral("Splendid!"));
-    return f.window->ps.StringValue();
-}
-
 QByteArray refusedRecord()
 {
     QByteArray record = playersRecord();
     record[5] = 5;  // maxguesses 5
     return record;
-}
-
-ThePrefsStruct recordIn(const QString &path)
-{
-    ThePrefsStruct stored;
-    if (!stored.setStringValue(readFile(path)))
-        QTest::qFail("the file does not hold a whole record", __FILE__, __LINE__);
-    return stored;
 }
 
 // What stands under a name, as far as this game could change it.

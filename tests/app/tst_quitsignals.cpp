@@ -22,26 +22,6 @@ using namespace testfiles;
 
 namespace {
 
-ThePrefsStruct recordIn(const QString &path)
-{
-    ThePrefsStruct stored;
-    if (!stored.setStringValue(readFile(path)))
-        QTest::qFail("the file does not hold a whole record", __FILE__, __LINE__);
-    return stored;
-}
-
-// The image of a record that passes its check: 41 starts and 41 games.
-QByteArray playersRecord()
-{
-    WindowFixture f;
-    f.open();
-    f.window->inittheprefs();
-    f.window->ps.programstarts = 41;
-    f.window->ps.totalgames = 41;
-    f.window->ps.totalwins = 41;
-    return f.window->ps.StringValue();
-}
-
 // The application object's own services: quitting ends its event loop, as the real one does.
 class QuittingPlatform : public FakePlatform {
 public:

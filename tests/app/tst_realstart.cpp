@@ -73,7 +73,7 @@ StartRecorder *g_platform = nullptr;
 
 // A record that passes its check, kept by a player with 41 starts and the frame above; a
 // custom word source, which falls back to "Authors" at start.
-QByteArray playersRecord()
+QByteArray recordWithStoredFrame()
 {
     WindowFixture f;
     f.open();
@@ -123,7 +123,7 @@ private slots:
         g_platform->preferences = QDir(home.path()).filePath(QStringLiteral("config"));
         g_platform->documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
         g_platform->resources = testresources::catalogueFolder();
-        const QByteArray record = playersRecord();
+        const QByteArray record = recordWithStoredFrame();
         assets::setFolders(g_platform);
         QVERIFY(QDir().mkpath(g_platform->preferences));
         QFile file(QDir(g_platform->preferences).filePath(QStringLiteral("Quillgrove3Prefs")));

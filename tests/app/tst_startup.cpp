@@ -19,8 +19,9 @@ namespace {
 // A desktop's screen, on which the game's window fits as it is stored.
 [[maybe_unused]] const bool kDesktopScreen = testscreens::useScreens({QRect(0, 0, 1920, 1080)});
 
-// The image of a record that passes its check, with statistics and phrases of a player.
-QByteArray playersRecord()
+// The image of a record that passes its check, with statistics, phrases, settings and a frame of
+// a player.
+QByteArray playersFullRecord()
 {
     WindowFixture f;
     f.open();
@@ -82,7 +83,7 @@ private slots:
     void aGoodFileIsReadAndLeftAlone()
     {
         WindowFixture f;
-        const QByteArray record = playersRecord();
+        const QByteArray record = playersFullRecord();
         QVERIFY(writeFile(f.prefsPath(), record));
         const QDateTime old = QDateTime::currentDateTime().addDays(-3);
         {
@@ -104,7 +105,7 @@ private slots:
     void aFieldOutOfRangeKeepsTheFileAsideAndWritesTheDefaults()
     {
         WindowFixture f;
-        QByteArray record = playersRecord();
+        QByteArray record = playersFullRecord();
         record[5] = 5;  // maxguesses 5
         QVERIFY(writeFile(f.prefsPath(), record));
         f.start();
@@ -122,7 +123,7 @@ private slots:
     {
         WindowFixture f;
         QVERIFY(writeFile(f.rejectedPath(), QByteArray("an older copy")));
-        QByteArray record = playersRecord();
+        QByteArray record = playersFullRecord();
         record[4] = 2;  // soundon 2
         QVERIFY(writeFile(f.prefsPath(), record));
         f.start();
@@ -133,7 +134,7 @@ private slots:
     void aShortFileIsAFailedLoad()
     {
         WindowFixture f;
-        const QByteArray shortRecord = playersRecord().left(6449);
+        const QByteArray shortRecord = playersFullRecord().left(6449);
         QVERIFY(writeFile(f.prefsPath(), shortRecord));
         f.start();
         QCOMPARE(f.log.count(QStringLiteral("beep")), 0);
@@ -145,7 +146,7 @@ private slots:
     void aLongerFileGivesItsFirstBytesAndIsWrittenBackAtItsSize()
     {
         WindowFixture f;
-        const QByteArray record = playersRecord();
+        const QByteArray record = playersFullRecord();
         QVERIFY(writeFile(f.prefsPath(), record + QByteArray(100, 'x')));
         f.open();
         f.window->inittheprefs();
@@ -185,7 +186,7 @@ private slots:
         ReadOnlyPreferences platform(log);
         platform.readable = QDir(home.path()).filePath(QStringLiteral("config"));
         platform.unwritable = unwritableFolder(home);
-        QByteArray record = playersRecord();
+        QByteArray record = playersFullRecord();
         record[5] = 5;
         QVERIFY(writeFile(QDir(platform.readable).filePath(QStringLiteral("Quillgrove3Prefs")), record));
         Window1 window(platform.ports());
@@ -226,7 +227,7 @@ private slots:
     void theStartGivesTheWindowItsStoredFrame()
     {
         WindowFixture f;
-        QVERIFY(writeFile(f.prefsPath(), playersRecord()));
+        QVERIFY(writeFile(f.prefsPath(), playersFullRecord()));
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         f.start();

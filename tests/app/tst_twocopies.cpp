@@ -20,27 +20,6 @@ using namespace testfiles;
 
 namespace {
 
-// A player's record: 41 starts, 41 games, 30 of them won.
-QByteArray playersRecord()
-{
-    WindowFixture f;
-    f.open();
-    f.window->inittheprefs();
-    f.window->ps.programstarts = 41;
-    f.window->ps.totalgames = 41;
-    f.window->ps.totalwins = 30;
-    f.window->ps.totallosses = 11;
-    return f.window->ps.StringValue();
-}
-
-ThePrefsStruct recordIn(const QString &path)
-{
-    ThePrefsStruct stored;
-    if (!stored.setStringValue(readFile(path)))
-        QTest::qFail("the file does not hold a whole record", __FILE__, __LINE__);
-    return stored;
-}
-
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

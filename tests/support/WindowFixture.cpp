@@ -1,11 +1,13 @@
 #include "support/WindowFixture.h"
 
+#include "support/TestFiles.h"
 #include "support/TestResources.h"
 
 #include "app/StartUp.h"
 #include "assets/Assets.h"
 
 #include <QCryptographicHash>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -47,4 +49,25 @@ void WindowFixture::start()
 {
     open();
     applicationOpen(*window, platform.ports());
+}
+
+QByteArray playersRecord()
+{
+    WindowFixture f;
+    f.open();
+    f.window->inittheprefs();
+    f.window->ps.programstarts = 41;
+    f.window->ps.totalgames = 41;
+    f.window->ps.totalwins = 30;
+    f.window->ps.totallosses = 11;
+    f.window->ps.setWinphrases(0, QStringLiteral("Splendid!"));
+    return f.window->ps.StringValue();
+}
+
+ThePrefsStruct recordIn(const QString &path)
+{
+    ThePrefsStruct stored;
+    if (!stored.setStringValue(testfiles::readFile(path)))
+        QTest::qFail("the file does not hold a whole record", __FILE__, __LINE__);
+    return stored;
 }

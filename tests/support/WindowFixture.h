@@ -35,3 +35,9 @@ private:
     FoldersPort *m_outerFolders = nullptr;
     static FoldersPort *s_folders;
 };
+
+// The image of a record that passes its check, with the statistics of a player: 41 starts, 41
+// games, 30 of them won, and a winning phrase of their own.
+QByteArray playersRecord();
+// The record a file holds; fails the test when the file holds no whole record.
+ThePrefsStruct recordIn(const QString &path);
