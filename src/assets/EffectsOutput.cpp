@@ -122,13 +122,13 @@ public:
         dropStream();
         if (!contextGood() && !connect())
             return false;
-        const SampleSpec spec{kS16LittleEndian, quint32(EffectsOutput::kRate), 1};
+        const SampleFormat format{kS16LittleEndian, quint32(EffectsOutput::kRate), 1};
         BufferAttr attr;
         attr.tlength = quint32(frames) * 2;
         // Starts again as soon as a little is there after the output ran dry, not only once the
         // whole length is.
         attr.prebuf = quint32(EffectsOutput::kRate / 100) * 2;
-        m_stream = pulse.newStream(m_context, "Game sounds", &spec, nullptr);
+        m_stream = pulse.newStream(m_context, "Game sounds", &format, nullptr);
         if (!m_stream)
             return false;
         pulse.streamStateCallback(m_stream, &ServerPort::changed, this);
@@ -228,7 +228,7 @@ private:
     struct Loop;
     struct Context;
     struct Stream;
-    struct SampleSpec {
+    struct SampleFormat {
         int format;
         quint32 rate;
         quint8 channels;
@@ -272,7 +272,7 @@ private:
         void (*unrefContext)(Context *) = nullptr;
         int (*contextState)(Context *) = nullptr;
         void (*contextStateCallback)(Context *, Notify, void *) = nullptr;
-        Stream *(*newStream)(Context *, const char *, const SampleSpec *, const void *) = nullptr;
+        Stream *(*newStream)(Context *, const char *, const SampleFormat *, const void *) = nullptr;
         int (*connectPlayback)(Stream *, const char *, const BufferAttr *, unsigned, const void *, Stream *) = nullptr;
         int (*disconnectStream)(Stream *) = nullptr;
         void (*unrefStream)(Stream *) = nullptr;

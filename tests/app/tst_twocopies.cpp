@@ -63,6 +63,14 @@ struct Copy {
     std::unique_ptr<Window1> window;
 };
 
+// The preferences folder that the copies of one test share, beside the pictures and sounds of a
+// WindowFixture that outlives them.
+struct SharedFolder {
+    WindowFixture catalogue;
+    QTemporaryDir home;
+    const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+};
+
 } // namespace
 
 class TestTwoCopies : public QObject {
@@ -84,9 +92,8 @@ private slots:
     {
         QFETCH(bool, firstClosesFirst);
         QFETCH(bool, savedOnTheWay);
-        WindowFixture catalogue;
-        QTemporaryDir home;
-        const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
         QVERIFY(writeFile(QDir(preferences).filePath(kThePrefName), playersRecord()));
 
         Copy first(preferences);
@@ -138,9 +145,8 @@ private slots:
     // reads it; both starts and both games count.
     void twoFirstStartsAtOnce()
     {
-        WindowFixture catalogue;
-        QTemporaryDir home;
-        const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
         Copy first(preferences);
         Copy second(preferences);
         first.play(true);
@@ -157,9 +163,8 @@ private slots:
     // the second then made one. What the first copy counts is added to it.
     void aCopyWhoseFirstWriteFailedAddsToTheOthersRecord()
     {
-        WindowFixture catalogue;
-        QTemporaryDir home;
-        const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
         const PrefsSaveCalls working = prefsSaveCalls();
         prefsSaveCalls().rename = [](const char *, const char *) {
             errno = ENOSPC;
@@ -196,9 +201,8 @@ private slots:
         QFETCH(bool, bothReset);
         QFETCH(int, games);
         QFETCH(int, starts);
-        WindowFixture catalogue;
-        QTemporaryDir home;
-        const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
         QVERIFY(writeFile(QDir(preferences).filePath(kThePrefName), playersRecord()));
         Copy first(preferences);
         Copy second(preferences);
@@ -237,9 +241,8 @@ private slots:
     void somethingElseInTheRecordsPlaceIsKeptAside()
     {
         QFETCH(QByteArray, found);
-        WindowFixture catalogue;
-        QTemporaryDir home;
-        const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
         const QString path = QDir(preferences).filePath(kThePrefName);
         QVERIFY(writeFile(path, playersRecord()));
         Copy copy(preferences);
@@ -254,9 +257,8 @@ private slots:
 
     void somethingElseThatCannotBeKeptAsideIsNotWrittenOver()
     {
-        WindowFixture catalogue;
-        QTemporaryDir home;
-        const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
         const QString path = QDir(preferences).filePath(kThePrefName);
         QVERIFY(writeFile(path, playersRecord()));
         Copy copy(preferences);
@@ -272,9 +274,8 @@ private slots:
     // while, then goes on and counts as it should.
     void aLockThatIsNeverFreedDoesNotStopTheSave()
     {
-        WindowFixture catalogue;
-        QTemporaryDir home;
-        const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
         const QString path = QDir(preferences).filePath(kThePrefName);
         QVERIFY(writeFile(path, playersRecord()));
         Copy copy(preferences);
