@@ -196,22 +196,19 @@ bool writeWhole(const PrefsSaveCalls &calls, int fd, const QByteArray &bytes)
 // The lock beside the file that two copies of the game saving at once take in turn, and how
 // long a save waits for it.
 const QString kLockSuffix = QStringLiteral(".lock");
-constexpr int kLockWaitMs = 2000;
+constexpr int kLockWaitMs = 500;
 
-constexpr int32_t kFormatMark = 300;
-constexpr qint64 kCounterMax = 2000000000;
-
-// record's counters become those on the disk plus what record added to them since they were
-// `since` (a reset counts as taking away), within the range the record accepts.
-void addCounters(ThePrefsStruct &record, const PrefsCounters &onDisk, const PrefsCounters &since)
+// The counters on the disk plus what mine added to them since they were `since` (a reset counts
+// as taking away), within the range the record accepts.
+PrefsCounters addCounters(const PrefsCounters &onDisk, const PrefsCounters &mine, const PrefsCounters &since)
 {
-    const auto sum = [](int32_t disk, int32_t mine, int32_t base) {
-        return int32_t(std::clamp(qint64(disk) + mine - base, qint64(0), kCounterMax));
+    const auto sum = [](int32_t disk, int32_t own, int32_t base) {
+        return int32_t(std::clamp(qint64(disk) + own - base, qint64(0), qint64(ThePrefsStruct::kCounterMax)));
     };
-    record.programstarts = sum(onDisk.programstarts, record.programstarts, since.programstarts);
-    record.totalgames = sum(onDisk.totalgames, record.totalgames, since.totalgames);
-    record.totalwins = sum(onDisk.totalwins, record.totalwins, since.totalwins);
-    record.totallosses = sum(onDisk.totallosses, record.totallosses, since.totallosses);
+    return {sum(onDisk.programstarts, mine.programstarts, since.programstarts),
+            sum(onDisk.totalgames, mine.totalgames, since.totalgames),
+            sum(onDisk.totalwins, mine.totalwins, since.totalwins),
+            sum(onDisk.totallosses, mine.totallosses, since.totallosses)};
 }
 
 } // namespace
@@ -259,10 +256,10 @@ bool savetheprefs(Game &game, Platform &platform)
         QByteArray image;
         ThePrefsStruct onDisk;
         const ReadResult read = readRecord(place.path, image);
-        if (read == ReadResult::Read && onDisk.setStringValue(image) && onDisk.prefsversion == kFormatMark) {
+        if (read == ReadResult::Read && onDisk.setStringValue(image) && onDisk.prefsversion == ThePrefsStruct::kFormatMark) {
             // What other copies have added since this one last read or wrote the file stays.
             if (game.psCountersOnDisk)
-                addCounters(record, onDisk.counters(), *game.psCountersOnDisk);
+                record.setCounters(addCounters(onDisk.counters(), record.counters(), *game.psCountersOnDisk));
         } else if (read != ReadResult::Vanished && !keepAside(place.path)) {
             // Not a record of the game's (another program's, a player's): it is never written
             // over unless it is kept aside.
@@ -296,10 +293,7 @@ bool savetheprefs(Game &game, Platform &platform)
     file.setAutoRemove(false);  // it is the record now
     game.psCountersOnDisk = record.counters();
     if (record.counters() != game.ps.counters()) {
-        game.ps.programstarts = record.programstarts;
-        game.ps.totalgames = record.totalgames;
-        game.ps.totalwins = record.totalwins;
-        game.ps.totallosses = record.totallosses;
+        game.ps.setCounters(record.counters());
         game.window().repaintLater(Area::ScoreArea);
     }
     return true;

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int32_t kCounterMax = 2000000000;
+constexpr int32_t kCounterMax = ThePrefsStruct::kCounterMax;
 constexpr int32_t kFrameMax = 32000;
 
 struct Int32Range {
@@ -22,7 +22,7 @@ constexpr uint8_t ThePrefsStruct::*kBooleans[] = {
 };
 
 constexpr Int32Range kRanges[] = {
-    {&ThePrefsStruct::prefsversion, 300, 300},
+    {&ThePrefsStruct::prefsversion, ThePrefsStruct::kFormatMark, ThePrefsStruct::kFormatMark},
     {&ThePrefsStruct::programstarts, 0, kCounterMax},
     {&ThePrefsStruct::totalgames, 0, kCounterMax},
     {&ThePrefsStruct::totalwins, 0, kCounterMax},
@@ -56,7 +56,7 @@ bool isMaxGuesses(int32_t n) { return n == 4 || n == 6 || n == 8 || n == 10 || n
 
 void Game::inittheprefs()
 {
-    ps.prefsversion = 300;
+    ps.prefsversion = ThePrefsStruct::kFormatMark;
     ps.soundon = 1;
     ps.maxguesses = 6;
     ps.programstarts = 0;

@@ -18,6 +18,10 @@ struct PrefsCounters {
 };
 
 struct ThePrefsStruct {
+    // The format mark every record starts with, and the largest count a counter may hold.
+    static constexpr int32_t kFormatMark = 300;
+    static constexpr int32_t kCounterMax = 2000000000;
+
     static constexpr int kImageSize = 6450;
     static constexpr int kPhraseSlots = 50;
     static constexpr int kPhraseSlotBytes = 50;
@@ -93,6 +97,13 @@ struct ThePrefsStruct {
 
     // The cumulative counters as the record holds them.
     PrefsCounters counters() const { return {programstarts, totalgames, totalwins, totallosses}; }
+    void setCounters(const PrefsCounters &c)
+    {
+        programstarts = c.programstarts;
+        totalgames = c.totalgames;
+        totalwins = c.totalwins;
+        totallosses = c.totallosses;
+    }
 
     bool operator==(const ThePrefsStruct &) const = default;
 

@@ -535,6 +535,7 @@ private:
         m_feed.stop();
         m_port->close();
         m_mixer.outputLost();
+        m_wokenAt.store(0);  // the sound that woke it is dropped, not written late
         if (!m_lost)
             qCDebug(lcStream) << "output lost";
         m_lost = true;

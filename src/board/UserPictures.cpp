@@ -29,7 +29,6 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,9 +199,10 @@ std::optional<JpegLayout> jpegLayout(int fd)
         const int length = (marker[2] << 8) | marker[3];
         if (length < 2)
             return std::nullopt;
-        std::vector<unsigned char> body(std::size_t(length - 2));
         const bool sof = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+        std::vector<unsigned char> body;  // read only for the segments looked into
         if (sof || code == 0xDA) {
+            body.resize(std::size_t(length - 2));
             if (!bytesAt(at + 4, body.data(), int(body.size())))
                 return std::nullopt;
         }
@@ -436,7 +436,7 @@ void giveUp(PendingPicture &pending) { pending.stop->store(true); }
 
 // The loader's threads. The pool is never deleted, so the end of the program does not wait for
 // it (the application's global pool is waited for); a decode under way when the game leaves
-// stops at its next piece and the process ends whatever it is doing.
+// stops where it is and waits for the process to end, calling into nothing more.
 QThreadPool &decodeThreads()
 {
     static QThreadPool *const pool = [] {

@@ -131,8 +131,7 @@ void PrefWindow::CreateControls()
 // that ends the longest rows with "…".
 void PrefWindow::fitPopupColumn()
 {
-    const QList<PopupMenu *> popups{static_cast<PopupMenu *>(WordFlashesPopUpMenu),
-                                    static_cast<PopupMenu *>(HintPopupMenu), static_cast<PopupMenu *>(TimerPopUpMenu)};
+    const QList<PopupMenu *> popups{WordFlashesPopUpMenu, HintPopupMenu, TimerPopUpMenu};
     const QList<QLabel *> labels{StaticText3, StaticText4, StaticText5};
     const QList<QWidget *> speechColumn{StaticText2,
                                         SpellWordGameWonCheckBox,

@@ -6,10 +6,10 @@
 
 class OwnerDrawnCanvas;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class Window1;
+namespace dialogs { class PopupMenu; }
 
 class PrefWindow : public QDialog {
     Q_OBJECT
@@ -28,9 +28,9 @@ public:
     QLabel *StaticText3 = nullptr;
     QLabel *StaticText4 = nullptr;
     QLabel *StaticText5 = nullptr;
-    QComboBox *WordFlashesPopUpMenu = nullptr;
-    QComboBox *HintPopupMenu = nullptr;
-    QComboBox *TimerPopUpMenu = nullptr;
+    dialogs::PopupMenu *WordFlashesPopUpMenu = nullptr;
+    dialogs::PopupMenu *HintPopupMenu = nullptr;
+    dialogs::PopupMenu *TimerPopUpMenu = nullptr;
     QCheckBox *SpellWordGameWonCheckBox = nullptr;
     QCheckBox *SpeakWordGameWonCheckBox = nullptr;
     QCheckBox *SpeakPhraseGameWonCheckBox = nullptr;

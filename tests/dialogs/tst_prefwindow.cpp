@@ -229,7 +229,7 @@ private slots:
             const auto textEnd = [&](const QLabel *label) {
                 return label->x() + int(std::ceil(metrics.horizontalAdvance(label->text())));
             };
-            const QList<QComboBox *> popups{w.WordFlashesPopUpMenu, w.HintPopupMenu, w.TimerPopUpMenu};
+            const QList<dialogs::PopupMenu *> popups{w.WordFlashesPopUpMenu, w.HintPopupMenu, w.TimerPopUpMenu};
             const QList<QLabel *> labels{w.StaticText3, w.StaticText4, w.StaticText5};
             const QList<QWidget *> speech{w.StaticText2,
                                           w.SpellWordGameWonCheckBox,
@@ -261,14 +261,14 @@ private slots:
                 QVERIFY2(control->width() >= std::min(needs, label ? 254 : 288), qPrintable(control->objectName()));
             }
             int widest = 0;
-            for (QComboBox *popup : popups) {
+            for (dialogs::PopupMenu *popup : popups) {
                 QCOMPARE(popup->font(), font);
                 QCOMPARE(popup->view()->font(), font);
                 QCOMPARE(popup->x(), w.HintPopupMenu->x());
                 QCOMPARE(popup->width(), w.HintPopupMenu->width());
                 QVERIFY(popup->x() >= labelsEnd + 1);
                 QVERIFY(popup->geometry().right() < speechLeft);
-                const int room = dynamic_cast<dialogs::PopupMenu *>(popup)->textRoom();
+                const int room = popup->textRoom();
                 for (int i = 0; i < popup->count(); ++i) {
                     const qreal needs = metrics.horizontalAdvance(popup->itemText(i));
                     widest = std::max(widest, int(std::ceil(needs)));
@@ -277,7 +277,7 @@ private slots:
                                                           QStringLiteral(": %1 > %2").arg(needs).arg(room)));
                 }
             }
-            const int room = dynamic_cast<dialogs::PopupMenu *>(w.HintPopupMenu)->textRoom();
+            const int room = w.HintPopupMenu->textRoom();
             if (w.HintPopupMenu->width() == 110) {
                 // Nothing needed room: every control stands at the layout's own place.
                 QCOMPARE(w.HintPopupMenu->x(), 162);
