@@ -462,8 +462,8 @@ private:
 // Feeds the stream into a port, normally the audio server's. Lives on the stream's thread.
 //
 // While sound plays, the port is topped up every few milliseconds to the length it should hold.
-// About a second after the last sound has been heard, the port is closed and no timer runs: the
-// thread sleeps until a play wakes it. When the port is lost, it is opened again after a pause
+// About a second after the last sound has been heard, the port is paused (or closed) and no timer
+// runs: the thread sleeps until a play wakes it. When the port is lost, it is opened again after a pause
 // that grows to a few seconds, with no timer running in between. When the port has run dry
 // (the thread was held up longer than the port holds), it holds more from then on, up to
 // kLongestBufferMilliseconds; after a long while without running dry it comes back down.
@@ -591,7 +591,7 @@ private:
         }
     }
 
-    // Closes the port and stops every timer, until a play wakes the output.
+    // Pauses the port and stops every timer, until a play wakes the output.
     void rest()
     {
         m_feed.stop();
@@ -675,10 +675,10 @@ public:
         while (sounding && mixer.outputOpen() && mixer.silentFramesSinceFade() < flushed && waited.elapsed() < 400)
             QThread::msleep(2);
         const std::shared_ptr<State> state = m_state;
-        // The process ends before the multimedia library unloads: unloading, it waits for an
-        // audio server that does not answer (up to half a minute), and it can abort on a late
-        // answer of one that does. By then the application object is gone and nothing of the
-        // game is left to do.
+        // The process ends without the libraries' own exit work: the audio server's client (ours,
+        // and the one Qt's speech fallback plays through) can wait at exit for a server that does
+        // not answer (up to half a minute), and abort on a late answer of one that does. By then
+        // the application object is gone and nothing of the game is left to do.
         on_exit(&Stream::endWithoutUnloading, nullptr);
         if (state->opening.load()) {
             m_thread->quit();  // still waiting for the audio server: it ends with the process
@@ -785,11 +785,15 @@ void EffectsOutput::openWith(Output output)
 
 bool EffectsOutput::play(const Samples &samples, Kind kind, Heard heard)
 {
-    if (!samples || samples->empty() || m_refusing.load() || m_lost.load())
+    if (!samples || samples->empty())
         return false;
     Heard restarted;
     {
         std::lock_guard<std::mutex> locked(m_lock);
+        // Asked under the lock: a voice added after the output was lost, or after the closing
+        // fade, would wait for a read that never comes, and never be told over.
+        if (m_refusing.load() || m_lost.load())
+            return false;
         auto same = std::find_if(m_voices.begin(), m_voices.end(), [&](const Voice &v) { return v.samples == samples; });
         if (same != m_voices.end()) {
             restarted = std::move(same->heard);

@@ -9,9 +9,8 @@
 // About a second after the last sound has ended the stream rests: the output is paused and
 // emptied, so the audio server can suspend its device, and the thread sleeps until the next play
 // wakes it; the first sound after a rest is written before the output goes on, and is the first
-// thing it plays. When
-// the output is lost (the audio server ended), it is looked for again now and then, and the
-// stream plays again once it is back.
+// thing it plays. When the output is lost (the audio server ended), it is looked for again now
+// and then, and the stream plays again once it is back.
 
 #include <QIODevice>
 

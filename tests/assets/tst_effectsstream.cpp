@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -302,8 +303,15 @@ private slots:
             std::lock_guard<std::mutex> locked(device->lock);
             return device->opens;
         };
+        // The lengths it was opened with, one entry a step: a loaded machine may hold the test up
+        // long enough for the output to rest and be woken again at the same length.
+        const auto steps = [&] {
+            std::vector<int> lengths = opens();
+            lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+            return lengths;
+        };
         const auto frames = [](int ms) { return EffectsOutput::kRate * ms / 1000; };
-        QCOMPARE(opens(), std::vector<int>{frames(EffectsOutput::kBufferMilliseconds)});
+        QCOMPARE(steps(), std::vector<int>{frames(EffectsOutput::kBufferMilliseconds)});
         const auto hum = tone(220, 0.3, 20 * EffectsOutput::kRate);
         QVERIFY(EffectsOutput::instance()->play(hum));
         // Each time it runs dry it holds twice as much, up to the longest (a loaded machine may
@@ -318,7 +326,7 @@ private slots:
                 return !device->dryOnce;
             }(), 20000);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(opens(), (std::vector<int>{frames(EffectsOutput::kBufferMilliseconds),
+        QTRY_COMPARE_WITH_TIMEOUT(steps(), (std::vector<int>{frames(EffectsOutput::kBufferMilliseconds),
                                                              frames(2 * EffectsOutput::kBufferMilliseconds),
                                                              frames(EffectsOutput::kLongestBufferMilliseconds)}),
                                   20000);

@@ -521,16 +521,6 @@ private slots:
                 listener.readPiece();
             return 20 * std::log10(under / alone);
         };
-        const assets::EffectsOutput::Samples speech = FliteSpeechEngine::synthesize(text);
-        const double reference = lowering(
-            [&] {
-                output.play(speech, assets::EffectsOutput::Kind::Speech);
-                return qint64(FliteSpeechEngine::milliseconds(speech));
-            },
-            [&] { return !output.isPlaying(speech); });
-        QVERIFY(!std::isnan(reference));
-        if (reference > -3)
-            QSKIP("the stream does not lower the effects under speech");
         QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
         const double spoken = lowering(
             [&] {
@@ -540,8 +530,8 @@ private slots:
             },
             [&] { return m_engine->state() == QTextToSpeech::Ready; });
         QCOMPARE(lengths.size(), 1);
-        QVERIFY2(std::abs(spoken - reference) < 2,
-                 qPrintable(QStringLiteral("lowered by %1 dB under the engine's text, %2 dB under speech").arg(spoken).arg(reference)));
+        QVERIFY2(std::abs(spoken - assets::EffectsOutput::kDuckDecibels) < 2,
+                 qPrintable(QStringLiteral("lowered by %1 dB under the engine's text").arg(spoken)));
     }
 };
 
