@@ -21,8 +21,9 @@ void loadPrefsAtStart(Window1 &window, Platform &platform);
 // Where a window starts whose whole frame (title bar and borders included) would stand at
 // `frame`, given the usable areas of the screens, the primary screen first: the new top-left
 // corner of the frame. The window goes to the screen that shows most of it, or to the nearest
-// screen when none shows any of it (a screen that is gone), and moves as little as needed to lie
-// wholly on it. A window wider than that screen covers its width, one taller than it hangs from
-// its top edge: either way the title bar is on the screen. The frame's size never changes. With
-// no screen at all the frame stays where it is.
+// screen when no usable area shows any of it (it lies under a panel, or only its frame reaches a
+// screen: the board itself off every screen is set at the default place before this), and moves
+// as little as needed to lie wholly on it. A window wider than that screen covers its width, one
+// taller than it hangs from its top edge: either way the title bar is on the screen. The frame's
+// size never changes. With no screen at all the frame stays where it is.
 QPoint placeFrameOnScreens(const QRect &frame, const QList<QRect> &screens);

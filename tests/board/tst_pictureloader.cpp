@@ -289,11 +289,15 @@ private slots:
         const QSize kept = picture.image.size();
         QVERIFY2(std::max(kept.width(), kept.height()) == 1024, qPrintable(QStringLiteral("%1 x %2").arg(kept.width()).arg(kept.height())));
         QVERIFY(qAbs(double(kept.width()) / kept.height() - double(size.width()) / size.height()) < 0.02 * size.width() / size.height() + 1.0 / kept.height() * size.width() / size.height());
-        for (const QPoint at : {QPoint(kept.width() / 2, kept.height() / 2), QPoint(0, 0), QPoint(kept.width() - 1, kept.height() - 1)}) {
+        // Every row of the middle column and the corners: a picture read in bands leaves no gap.
+        QList<QPoint> looked{QPoint(0, 0), QPoint(kept.width() - 1, kept.height() - 1)};
+        for (int y = 0; y < kept.height(); ++y)
+            looked << QPoint(kept.width() / 2, y);
+        for (const QPoint &at : looked) {
             const QRgb got = picture.image.pixel(at);
             QVERIFY2(qAbs(qRed(got) - qRed(colour)) <= 6 && qAbs(qGreen(got) - qGreen(colour)) <= 6 &&
                          qAbs(qBlue(got) - qBlue(colour)) <= 6,
-                     qPrintable(QString::number(got, 16)));
+                     qPrintable(QStringLiteral("%1 at %2, %3").arg(got, 0, 16).arg(at.x()).arg(at.y())));
         }
     }
 

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QDirIterator>
 #include <QKeyEvent>
@@ -465,6 +466,16 @@ private slots:
         // Qt looks up where settings go once per run, and this run has begun long ago.
         for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
             QSettings::setPath(format, QSettings::UserScope, config);
+        // Put back for the tests that follow, whether this one passes or not.
+        const auto restore = qScopeGuard([&] {
+            if (configBefore.isEmpty())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", configBefore);
+            for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+                QSettings::setPath(format, QSettings::UserScope,
+                                   QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        });
         const QString picture = writePicture(QDir(home.path()), "owl.jpg", {8, 8}, Qt::red);
 
         auto *poll = new QTimer;
@@ -496,14 +507,6 @@ private slots:
                                .fileName())
                      .absolutePath(),
                  config);
-
-        if (configBefore.isEmpty())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", configBefore);
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope,
-                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
     // Choose, then Clear, then OK: no picture.
