@@ -1,18 +1,14 @@
 #include "assets/Sound.h"
 
+#include "assets/SoundLog.h"
 #include "assets/WaveFile.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QThread>
 
 namespace assets {
 
-namespace {
-// Off unless asked for (QT_LOGGING_RULES="quillgrove.sound.debug=true"): every sound started, by
-// name, to check the game's sound against a recording of its output, and every sound file read.
 Q_LOGGING_CATEGORY(lcSound, "quillgrove.sound", QtWarningMsg)
-} // namespace
 
 std::unique_ptr<Sound> Sound::read(QString name, const QString &filePath)
 {
