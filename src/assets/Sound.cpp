@@ -10,15 +10,6 @@ namespace assets {
 
 Q_LOGGING_CATEGORY(lcSound, "quillgrove.sound", QtWarningMsg)
 
-std::unique_ptr<Sound> Sound::read(QString name, const QString &filePath)
-{
-    EffectsOutput::instance();
-    EffectsOutput::Samples samples = readWaveSamples(filePath);
-    if (!samples)
-        return nullptr;
-    return std::make_unique<Sound>(std::move(name), filePath, std::move(samples));
-}
-
 std::unique_ptr<Sound> Sound::ofFile(QString name, QString filePath, std::function<void()> readingAtPlay)
 {
     EffectsOutput::instance();
@@ -26,13 +17,12 @@ std::unique_ptr<Sound> Sound::ofFile(QString name, QString filePath, std::functi
 }
 
 Sound::Sound(QString name, QString filePath, EffectsOutput::Samples samples)
-    : m_name(std::move(name)), m_path(std::move(filePath)), m_milliseconds(playingMilliseconds(samples)),
-      m_samples(std::move(samples))
+    : m_name(std::move(name)), m_path(std::move(filePath)), m_samples(std::move(samples))
 {
 }
 
-Sound::Sound(QString name, QString filePath, qint64 milliseconds)
-    : m_name(std::move(name)), m_path(std::move(filePath)), m_milliseconds(qMax<qint64>(0, milliseconds))
+Sound::Sound(QString name, QString filePath, qint64)
+    : Sound(std::move(name), std::move(filePath))
 {
 }
 
@@ -48,7 +38,6 @@ void Sound::load() const
         return;
     std::call_once(m_read, [this] {
         m_samples = readWaveSamples(m_path);
-        m_milliseconds = playingMilliseconds(m_samples);
         m_wasRead = true;
         const QCoreApplication *app = QCoreApplication::instance();
         const char *where = app && QThread::currentThread() == app->thread() ? "on the game's thread" : "in the background";
@@ -57,12 +46,6 @@ void Sound::load() const
         else
             qCDebug(lcSound) << "read" << m_name << "(not a sound)" << where;
     });
-}
-
-qint64 Sound::milliseconds() const
-{
-    load();
-    return m_milliseconds;
 }
 
 const EffectsOutput::Samples &Sound::samples() const

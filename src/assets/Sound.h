@@ -14,27 +14,22 @@ namespace assets {
 
 class Sound {
 public:
-    // Reads the sound file now, its samples and with them its length; nullptr when the file is
-    // not a sound the stream can play. Starts opening the stream, so the first play is heard.
-    static std::unique_ptr<Sound> read(QString name, const QString &filePath);
     // A sound of a file that is read once, later: by load(), or else by the first call that
-    // needs its samples or its length (its first play). Reads nothing now; starts opening the
-    // stream, so the first play is heard. A file that turns out not to be a sound plays nothing
-    // and lasts 0 milliseconds. readingAtPlay, when given, is told when a play finds the file
+    // needs its samples (its first play). Reads nothing now; starts opening the stream, so the
+    // first play is heard. A file that turns out not to be a sound plays nothing. readingAtPlay, when given, is told when a play finds the file
     // not read yet, just before that play reads it (on the playing thread).
     static std::unique_ptr<Sound> ofFile(QString name, QString filePath, std::function<void()> readingAtPlay = {});
 
-    // A sound of these samples; milliseconds is how long they play.
-    Sound(QString name, QString filePath, EffectsOutput::Samples samples);
-    // A sound that plays nothing and lasts milliseconds.
-    Sound(QString name, QString filePath, qint64 milliseconds = 0);
+    // A sound of these samples; without samples, a sound that plays nothing.
+    Sound(QString name, QString filePath, EffectsOutput::Samples samples = {});
+    // A sound that plays nothing. How long a sound plays comes from its samples: the length given
+    // here is not kept.
+    Sound(QString name, QString filePath, qint64 milliseconds);
     Sound(const Sound &) = delete;
     Sound &operator=(const Sound &) = delete;
 
     const QString &name() const { return m_name; }
     const QString &filePath() const { return m_path; }
-    // How long one play lasts, trailing silence included; 0 when unknown.
-    qint64 milliseconds() const;
     // What the stream plays; nullptr for a sound that plays nothing.
     const EffectsOutput::Samples &samples() const;
 
@@ -56,7 +51,6 @@ private:
     QString m_name;
     QString m_path;
     // Set once, by the read of a sound of a file: whoever reads it first, under m_read.
-    mutable qint64 m_milliseconds = 0;
     mutable EffectsOutput::Samples m_samples;
     const bool m_readLater = false;
     const std::function<void()> m_readingAtPlay;

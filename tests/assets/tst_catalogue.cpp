@@ -282,7 +282,7 @@ private slots:
     // --- sounds ---
 
     // The file is found at the first request and read once, when it is first needed: the
-    // samples and their length come from that one read. Every play plays the one kept sound,
+    // samples come from that one read. Every play plays the one kept sound,
     // and reads nothing.
     void soundIsReadOnceAndShared()
     {
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(opens.count(), 0);
         QVERIFY(first->samples());
         QCOMPARE(first->samples()->size(), std::size_t(800));  // 400 samples at 22,050 Hz, played at 44,100 Hz
-        QCOMPARE(first->milliseconds(), qint64(19));
+        QCOMPARE(assets::playingMilliseconds(first->samples()), qint64(19));
         QCOMPARE(assets::gasp(), first);
         QCOMPARE(opens.count(), 1);
 
@@ -313,8 +313,8 @@ private slots:
         QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
-    // A missing file gives no sound; a file that is no sound gives one that plays nothing and
-    // lasts nothing, once it has been read.
+    // A missing file gives no sound; a file that is no sound gives one that plays nothing, once
+    // it has been read.
     void absentSoundStaysAbsent_data()
     {
         QTest::addColumn<QByteArray>("badContent");
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(found != nullptr, fileExists);
         const auto playsNothing = [] {
             const assets::Sound *sound = assets::Scratch();
-            return !sound || (!sound->samples() && sound->milliseconds() == 0 && !sound->play());
+            return !sound || (!sound->samples() && !sound->play());
         };
         QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
         QVERIFY(playsNothing());
@@ -372,41 +372,9 @@ private slots:
         QCOMPARE(assets::tick()->samples() != nullptr, playable);
     }
 
-    // How long a sound plays, from the samples read: the game waits for the ends of its sounds.
-    void soundLengthComesFromItsSamples_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<qint64>("milliseconds");
-        QTest::newRow("16-bit mono, 44.1 kHz, a second")
-            << riff(formatChunk(1, 1, 44100, 16) + chunk("data", QByteArray(88200, '\0'))) << qint64(1000);
-        QTest::newRow("16-bit stereo, 22.05 kHz, half a second")
-            << riff(formatChunk(1, 2, 22050, 16) + chunk("data", QByteArray(44100, '\0'))) << qint64(500);
-        QTest::newRow("8-bit mono, 8 kHz, a quarter second")
-            << riff(formatChunk(1, 1, 8000, 8) + chunk("data", QByteArray(2000, '\0'))) << qint64(250);
-        QTest::newRow("floating point, 48 kHz, 1.5 s")
-            << riff(formatChunk(3, 1, 48000, 32) + chunk("data", QByteArray(288000, '\0'))) << qint64(1500);
-        QTest::newRow("a part of a millisecond counts as one") << wave(30) << qint64(2);
-        QTest::newRow("chunks before the data")
-            << riff(formatChunk(1, 1, 44100, 16) + chunk("LIST", QByteArray(7, 'x')) +
-                    chunk("data", QByteArray(22050, '\0')))
-            << qint64(250);
-        // The data chunk claims a second but the file holds a tenth: what is there plays.
-        QTest::newRow("data cut short by the end of the file")
-            << riff(formatChunk(1, 1, 44100, 16) + chunk("data", QByteArray(88200, '\0'))).left(44 + 8820)
-            << qint64(100);
-    }
-    void soundLengthComesFromItsSamples()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(qint64, milliseconds);
-        write(QStringLiteral("wingame.wav"), content);
-        QVERIFY(assets::wingame());
-        QCOMPARE(assets::wingame()->milliseconds(), milliseconds);
-    }
-
     // The start (the window's start tables, the preferences, the first game) finds the sounds
     // of the four tables but reads no sound file. The first play reads its own file and is heard
-    // whole, with its length; then the other sounds are read in the background. Each file is
+    // whole; then the other sounds are read in the background. Each file is
     // read once.
     void theStartReadsNoSoundAndTheFirstPlayIsHeardWhole()
     {
@@ -432,7 +400,7 @@ private slots:
             QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
             QVERIFY(first->play());
             QVERIFY(comesOutWhole(samples.value(QStringLiteral("gotletter"))));
-            QCOMPARE(first->milliseconds(), qint64(100));
+            QCOMPARE(assets::playingMilliseconds(first->samples()), qint64(100));
             QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(samples.size()));
             assets::setFolders(&m_folders);  // returns once nothing is being read
         }
@@ -463,7 +431,7 @@ private slots:
             QVERIFY(sound);
             QVERIFY(sound->play());
             QVERIFY2(comesOutWhole(samples.value(name)), qPrintable(name));
-            QCOMPARE(sound->milliseconds(), qint64(1000));
+            QCOMPARE(assets::playingMilliseconds(sound->samples()), qint64(1000));
         }
         QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(samples.size()));
         assets::setFolders(&m_folders);

@@ -181,6 +181,32 @@ private slots:
         QCOMPARE(*read, expected);
     }
 
+    // Any other form is made mono and brought to the stream's rate: a sound plays as long as it
+    // was stored.
+    void readsSoundFilesAsTheStreamPlaysThem_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Wave>("expected");
+        QTest::newRow("half a second of 16-bit stereo at 22,050 Hz")
+            << riff(formatChunk(1, 2, 22050, 16) + chunk("data", frames16(11025, 2))) << Wave(22050, 0);
+        QTest::newRow("a quarter second of 8-bit at 8 kHz")
+            << riff(formatChunk(1, 1, 8000, 8) + chunk("data", QByteArray(2000, '\x80'))) << Wave(11025, 0);
+        QTest::newRow("1.5 s of floating point at 48 kHz")
+            << riff(formatChunk(3, 1, 48000, 32) + chunk("data", QByteArray(288000, '\0'))) << Wave(66150, 0);
+    }
+    void readsSoundFilesAsTheStreamPlaysThem()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(Wave, expected);
+        const EffectsOutput::Samples read = readBytes(content);
+        if (expected.empty()) {
+            QVERIFY(!read);
+            return;
+        }
+        QVERIFY(read);
+        QCOMPARE(*read, expected);
+    }
+
     // The game's own sound files are written in the stream's form, so none is converted when it
     // is read: the samples played are those of the file.
     void theGameSoundsAreStoredAsTheStreamPlaysThem()
