@@ -10,10 +10,10 @@ namespace assets {
 
 Q_LOGGING_CATEGORY(lcSound, "quillgrove.sound", QtWarningMsg)
 
-std::unique_ptr<Sound> Sound::ofFile(QString name, QString filePath, std::function<void()> readingAtPlay)
+std::unique_ptr<Sound> Sound::ofFile(QString name, QString filePath)
 {
     EffectsOutput::instance();
-    return std::unique_ptr<Sound>(new Sound(Later{}, std::move(name), std::move(filePath), std::move(readingAtPlay)));
+    return std::make_unique<Sound>(std::move(name), std::move(filePath));
 }
 
 Sound::Sound(QString name, QString filePath, EffectsOutput::Samples samples)
@@ -26,19 +26,12 @@ Sound::Sound(QString name, QString filePath, qint64)
 {
 }
 
-Sound::Sound(Later, QString name, QString filePath, std::function<void()> readingAtPlay)
-    : m_name(std::move(name)), m_path(std::move(filePath)), m_readLater(true),
-      m_readingAtPlay(std::move(readingAtPlay))
-{
-}
-
 void Sound::load() const
 {
-    if (!m_readLater)
-        return;
     std::call_once(m_read, [this] {
+        if (m_samples || m_path.isEmpty())
+            return;
         m_samples = readWaveSamples(m_path);
-        m_wasRead = true;
         const QCoreApplication *app = QCoreApplication::instance();
         const char *where = app && QThread::currentThread() == app->thread() ? "on the game's thread" : "in the background";
         if (m_samples)
@@ -59,8 +52,6 @@ bool Sound::play(EffectsOutput::Heard heard) const
     EffectsOutput *output = EffectsOutput::instance();
     if (!output)
         return false;
-    if (m_readLater && !m_wasRead && m_readingAtPlay)
-        m_readingAtPlay();
     const EffectsOutput::Samples &played = samples();
     if (!played)
         return false;

@@ -3,6 +3,7 @@
 #include "assets/Assets.h"
 #include "support/TestFiles.h"
 #include "platform/Ports.h"
+#include "platform/QtPlatform.h"
 #include "support/AssetTable.h"
 #include "support/StreamOutputs.h"
 #include "support/WindowFixture.h"
@@ -397,8 +398,9 @@ private slots:
             QVERIFY(f.window->WinGameSounds[1] && f.window->LoseGameSounds[6] && f.window->MissLetterSounds[10]);
             QCOMPARE(opens.count(QStringLiteral(".wav")), 0);
 
+            // Played as the game plays it, through its sound port.
             QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
-            QVERIFY(first->play());
+            QtSound().play(first);
             QVERIFY(comesOutWhole(samples.value(QStringLiteral("gotletter"))));
             QCOMPARE(assets::playingMilliseconds(first->samples()), qint64(100));
             QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(samples.size()));
