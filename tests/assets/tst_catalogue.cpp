@@ -72,27 +72,8 @@ const QMap<QString, TextAccessor> &textAccessors()
     return map;
 }
 
-QByteArray chunk(const QByteArray &id, const QByteArray &body)
-{
-    QByteArray c = id + le32(quint32(body.size())) + body;
-    if (body.size() % 2)
-        c += '\0';
-    return c;
-}
-
-QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits)
-{
-    const quint16 align = quint16(channels * bits / 8);
-    return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits));
-}
-
-QByteArray riff(const QByteArray &chunks) { return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks; }
-
 // A short 16-bit mono sound; `samples` tells one file from another.
-QByteArray wave(int samples = 400)
-{
-    return riff(formatChunk(1, 1, 22050, 16) + chunk("data", QByteArray(samples * 2, '\0')));
-}
+QByteArray wave(int samples = 400) { return waveFile(1, 1, 22050, 16, QByteArray(samples * 2, '\0')); }
 
 // Counts the times a file is opened, by anyone: a file watched, or the files of a folder
 // watched, by name.
@@ -153,15 +134,8 @@ std::vector<qint16> distinctSamples(int seed, int frames)
     return samples;
 }
 
-QByteArray streamWave(const std::vector<qint16> &samples)
-{
-    QByteArray data;
-    for (const qint16 v : samples)
-        data += le16(quint16(v));
-    const QByteArray fmt = "fmt " + le32(16) + le16(1) + le16(1) + le32(44100) + le32(88200) + le16(2) + le16(16);
-    return "RIFF" + le32(quint32(4 + fmt.size() + 8 + data.size())) + "WAVE" + fmt + "data" +
-           le32(quint32(data.size())) + data;
-}
+// A file of the stream's own form, whose samples are used as stored.
+QByteArray streamWave(const std::vector<qint16> &samples) { return waveFile(1, 1, 44100, 16, pcm16(samples)); }
 
 // Whether the whole of samples comes out of the stream, sample for sample, in the next second
 // and a bit: the test reads the stream as its output would.
