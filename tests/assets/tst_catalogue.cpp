@@ -134,8 +134,16 @@ std::vector<qint16> distinctSamples(int seed, int frames)
     return samples;
 }
 
-// A file of the stream's own form, whose samples are used as stored.
-QByteArray streamWave(const std::vector<qint16> &samples) { return waveFile(1, 1, 44100, 16, pcm16(samples)); }
+// The catalogue's sound files opened other than once, each with the times it was.
+QStringList soundsNotOpenedOnce(FileOpens &opens)
+{
+    const QMap<QString, int> opened = opens.byName();
+    QStringList wrong;
+    for (const QString &sound : assettable::sounds())
+        if (const int times = opened.value(sound + QStringLiteral(".wav")); times != 1)
+            wrong << QStringLiteral("%1: %2").arg(sound).arg(times);
+    return wrong;
+}
 
 // Whether the whole of samples comes out of the stream, sample for sample, in the next second
 // and a bit: the test reads the stream as its output would.
@@ -183,6 +191,19 @@ class TestCatalogue : public QObject {
     }
 
     void remove(const QString &fileName) { QVERIFY(QFile::remove(path(fileName))); }
+
+    // Writes every sound of the catalogue in the stream's own form (used as stored), each of
+    // `frames` samples that tell it from the others; gives the samples by name.
+    QMap<QString, std::vector<qint16>> writeDistinctSounds(int frames)
+    {
+        QMap<QString, std::vector<qint16>> samples;
+        int seed = 0;
+        for (const QString &sound : assettable::sounds()) {
+            samples[sound] = distinctSamples(++seed, frames);
+            write(sound + QStringLiteral(".wav"), waveFile(1, 1, 44100, 16, pcm16(samples[sound])));
+        }
+        return samples;
+    }
 
 private slots:
     void init()
@@ -353,12 +374,7 @@ private slots:
     // read once.
     void theStartReadsNoSoundAndTheFirstPlayIsHeardWhole()
     {
-        QMap<QString, std::vector<qint16>> samples;
-        int seed = 0;
-        for (const QString &sound : assettable::sounds()) {
-            samples[sound] = distinctSamples(++seed, 4410);
-            write(sound + QStringLiteral(".wav"), streamWave(samples[sound]));
-        }
+        const QMap<QString, std::vector<qint16>> samples = writeDistinctSounds(4410);
         FileOpens opens(m_dir->path());
         QVERIFY(opens.watching());
         {
@@ -380,9 +396,7 @@ private slots:
             QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(samples.size()));
             assets::setFolders(&m_folders);  // returns once nothing is being read
         }
-        const QMap<QString, int> opened = opens.byName();
-        for (const QString &sound : assettable::sounds())
-            QVERIFY2(opened.value(sound + QStringLiteral(".wav")) == 1, qPrintable(sound));
+        QCOMPARE(soundsNotOpenedOnce(opens), QStringList());
         QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
@@ -391,12 +405,7 @@ private slots:
     // is read once.
     void playsWhileTheSoundsAreReadAreHeardWhole()
     {
-        QMap<QString, std::vector<qint16>> samples;
-        int seed = 0;
-        for (const QString &sound : assettable::sounds()) {
-            samples[sound] = distinctSamples(++seed, assets::EffectsOutput::kRate);
-            write(sound + QStringLiteral(".wav"), streamWave(samples[sound]));
-        }
+        const QMap<QString, std::vector<qint16>> samples = writeDistinctSounds(assets::EffectsOutput::kRate);
         FileOpens opens(m_dir->path());
         QVERIFY(opens.watching());
         QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
@@ -411,9 +420,7 @@ private slots:
         }
         QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(samples.size()));
         assets::setFolders(&m_folders);
-        const QMap<QString, int> opened = opens.byName();
-        for (const QString &sound : assettable::sounds())
-            QVERIFY2(opened.value(sound + QStringLiteral(".wav")) == 1, qPrintable(sound));
+        QCOMPARE(soundsNotOpenedOnce(opens), QStringList());
         QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
