@@ -31,8 +31,8 @@ public:
     // What the stream plays; nullptr for a sound that plays nothing.
     const EffectsOutput::Samples &samples() const;
 
-    // Reads the file of a sound made without samples unless it has been read. Any thread: while one
-    // thread reads it, another that asks for the sound waits for that read (one file's), so
+    // Reads the file of a sound made without samples unless it has been read. Any thread: while
+    // one thread reads it, another that asks for the sound waits for that read (one file's), so
     // the file is read once.
     void load() const;
 
