@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QPointer>
-#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -25,8 +24,6 @@ namespace assets {
 namespace {
 
 FoldersPort *g_folders = nullptr;
-// Counts the changes of folders, so a request made for the folders before does nothing.
-std::atomic<quint64> g_foldersChanged{0};
 
 QString resourcesFolder() { return g_folders ? g_folders->resourcesFolder() : QString(); }
 
@@ -92,17 +89,10 @@ const Sound *sound(SoundSlot &slot, const char *name)
     if (folder.isEmpty())
         return nullptr;
     const QString path = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".wav"));
-    // Read once, later: at the first play of a sound, which reads it then and has the others read
-    // in the background; the start reads no sound.
+    // Read once, later: at its first play, or in the background once a first sound has played;
+    // the start reads no sound.
     if (QFileInfo(path).isFile())
-        slot.permaSound = Sound::ofFile(QString::fromLatin1(name), path, [] {
-            // Told on the thread that plays; the catalogue is the game thread's.
-            if (QCoreApplication *app = QCoreApplication::instance())
-                QTimer::singleShot(0, app, [asked = g_foldersChanged.load()] {
-                    if (asked == g_foldersChanged.load())
-                        readSoundsInBackground();
-                });
-        });
+        slot.permaSound = Sound::ofFile(QString::fromLatin1(name), path);
     return slot.permaSound.get();
 }
 
@@ -185,7 +175,6 @@ SoundReader g_soundReader;
 void setFolders(FoldersPort *folders)
 {
     g_soundReader.stop();
-    ++g_foldersChanged;
     g_folders = folders;
     // What was kept came from the folders before; start afresh.
 #define QG_RESET_PICTURE(name, file) g_picture_##name = PictureSlot{};

@@ -5,9 +5,10 @@
 // - A picture is loaded at the first call that finds it and kept for the run; while it is
 //   absent every call tries again. An absent picture is a null QImage, which draws nothing.
 // - A sound is found at the first call and never looked for again: nullptr when its file is
-//   absent. Its file is read once, later: the first play of any sound reads that one and has
-//   the others read in the background (readSoundsInBackground), so the start reads no sound and
-//   a game without sound keeps none in memory. A file that is not a sound plays nothing.
+//   absent. Its file is read once, later: the first play of any sound reads that one, and the
+//   game's sound port then has the others read in the background (readSoundsInBackground), so
+//   the start reads no sound and a game without sound keeps none in memory. A file that is not a
+//   sound plays nothing.
 // - A help text is loaded once, at the first call, and never tried again; an absent one is "".
 //
 // The X-macro lists QG_PICTURES, QG_SOUNDS and QG_HELP_TEXTS name them all (AssetNames.h).

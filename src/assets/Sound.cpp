@@ -1,59 +1,37 @@
 #include "assets/Sound.h"
 
+#include "assets/SoundLog.h"
 #include "assets/WaveFile.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QThread>
 
 namespace assets {
 
-namespace {
-// Off unless asked for (QT_LOGGING_RULES="quillgrove.sound.debug=true"): every sound started, by
-// name, to check the game's sound against a recording of its output, and every sound file read.
 Q_LOGGING_CATEGORY(lcSound, "quillgrove.sound", QtWarningMsg)
-} // namespace
 
-std::unique_ptr<Sound> Sound::read(QString name, const QString &filePath)
+std::unique_ptr<Sound> Sound::ofFile(QString name, QString filePath)
 {
     EffectsOutput::instance();
-    EffectsOutput::Samples samples = readWaveSamples(filePath);
-    if (!samples)
-        return nullptr;
-    return std::make_unique<Sound>(std::move(name), filePath, std::move(samples));
-}
-
-std::unique_ptr<Sound> Sound::ofFile(QString name, QString filePath, std::function<void()> readingAtPlay)
-{
-    EffectsOutput::instance();
-    return std::unique_ptr<Sound>(new Sound(Later{}, std::move(name), std::move(filePath), std::move(readingAtPlay)));
+    return std::make_unique<Sound>(std::move(name), std::move(filePath));
 }
 
 Sound::Sound(QString name, QString filePath, EffectsOutput::Samples samples)
-    : m_name(std::move(name)), m_path(std::move(filePath)), m_milliseconds(playingMilliseconds(samples)),
-      m_samples(std::move(samples))
+    : m_name(std::move(name)), m_path(std::move(filePath)), m_samples(std::move(samples))
 {
 }
 
-Sound::Sound(QString name, QString filePath, qint64 milliseconds)
-    : m_name(std::move(name)), m_path(std::move(filePath)), m_milliseconds(qMax<qint64>(0, milliseconds))
-{
-}
-
-Sound::Sound(Later, QString name, QString filePath, std::function<void()> readingAtPlay)
-    : m_name(std::move(name)), m_path(std::move(filePath)), m_readLater(true),
-      m_readingAtPlay(std::move(readingAtPlay))
+Sound::Sound(QString name, QString filePath, qint64)
+    : Sound(std::move(name), std::move(filePath))
 {
 }
 
 void Sound::load() const
 {
-    if (!m_readLater)
-        return;
     std::call_once(m_read, [this] {
+        if (m_samples || m_path.isEmpty())
+            return;
         m_samples = readWaveSamples(m_path);
-        m_milliseconds = playingMilliseconds(m_samples);
-        m_wasRead = true;
         const QCoreApplication *app = QCoreApplication::instance();
         const char *where = app && QThread::currentThread() == app->thread() ? "on the game's thread" : "in the background";
         if (m_samples)
@@ -61,12 +39,6 @@ void Sound::load() const
         else
             qCDebug(lcSound) << "read" << m_name << "(not a sound)" << where;
     });
-}
-
-qint64 Sound::milliseconds() const
-{
-    load();
-    return m_milliseconds;
 }
 
 const EffectsOutput::Samples &Sound::samples() const
@@ -80,8 +52,6 @@ bool Sound::play(EffectsOutput::Heard heard) const
     EffectsOutput *output = EffectsOutput::instance();
     if (!output)
         return false;
-    if (m_readLater && !m_wasRead && m_readingAtPlay)
-        m_readingAtPlay();
     const EffectsOutput::Samples &played = samples();
     if (!played)
         return false;

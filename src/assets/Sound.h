@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <atomic>
-#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -14,32 +12,27 @@ namespace assets {
 
 class Sound {
 public:
-    // Reads the sound file now, its samples and with them its length; nullptr when the file is
-    // not a sound the stream can play. Starts opening the stream, so the first play is heard.
-    static std::unique_ptr<Sound> read(QString name, const QString &filePath);
-    // A sound of a file that is read once, later: by load(), or else by the first call that
-    // needs its samples or its length (its first play). Reads nothing now; starts opening the
-    // stream, so the first play is heard. A file that turns out not to be a sound plays nothing
-    // and lasts 0 milliseconds. readingAtPlay, when given, is told when a play finds the file
-    // not read yet, just before that play reads it (on the playing thread).
-    static std::unique_ptr<Sound> ofFile(QString name, QString filePath, std::function<void()> readingAtPlay = {});
+    // A sound of a file, read once when it is first needed (see the constructor). Reads nothing
+    // now; starts opening the stream, so the first play is heard.
+    static std::unique_ptr<Sound> ofFile(QString name, QString filePath);
 
-    // A sound of these samples; milliseconds is how long they play.
-    Sound(QString name, QString filePath, EffectsOutput::Samples samples);
-    // A sound that plays nothing and lasts milliseconds.
-    Sound(QString name, QString filePath, qint64 milliseconds = 0);
+    // A sound of these samples. Without samples, a sound of the file at filePath, read once,
+    // later: by load(), or else by the first call that needs its samples (its first play). A
+    // sound without samples or file, or whose file turns out not to be a sound, plays nothing.
+    Sound(QString name, QString filePath, EffectsOutput::Samples samples = {});
+    // As Sound(name, filePath): how long a sound plays comes from its samples, so the length
+    // given here is not kept.
+    Sound(QString name, QString filePath, qint64 milliseconds);
     Sound(const Sound &) = delete;
     Sound &operator=(const Sound &) = delete;
 
     const QString &name() const { return m_name; }
     const QString &filePath() const { return m_path; }
-    // How long one play lasts, trailing silence included; 0 when unknown.
-    qint64 milliseconds() const;
     // What the stream plays; nullptr for a sound that plays nothing.
     const EffectsOutput::Samples &samples() const;
 
-    // Reads the file of a sound of ofFile() unless it has been read. Any thread: while one
-    // thread reads it, another that asks for the sound waits for that read (one file's), so
+    // Reads the file of a sound made without samples unless it has been read. Any thread: while
+    // one thread reads it, another that asks for the sound waits for that read (one file's), so
     // the file is read once.
     void load() const;
 
@@ -50,18 +43,11 @@ public:
     bool play(EffectsOutput::Heard heard = {}) const;
 
 private:
-    struct Later {};
-    Sound(Later, QString name, QString filePath, std::function<void()> readingAtPlay);
-
     QString m_name;
     QString m_path;
     // Set once, by the read of a sound of a file: whoever reads it first, under m_read.
-    mutable qint64 m_milliseconds = 0;
     mutable EffectsOutput::Samples m_samples;
-    const bool m_readLater = false;
-    const std::function<void()> m_readingAtPlay;
     mutable std::once_flag m_read;
-    mutable std::atomic<bool> m_wasRead{false};
 };
 
 } // namespace assets

@@ -87,30 +87,17 @@ std::optional<Format> readFormat(const QByteArray &body)
 }
 
 // Samples of any format the game plays, made mono by averaging the channels and brought to the
-// stream's rate by linear interpolation.
+// stream's rate.
 EffectsOutput::Samples converted(const QByteArray &data, const Format &format)
 {
-    const qint64 frames = data.size() / format.frameBytes;
-    const qint64 outFrames = qint64(double(frames) * EffectsOutput::kRate / format.rate);
-    if (frames <= 0 || outFrames <= 0 || outFrames > kMaxPlayedFrames)
-        return {};
     const int sampleBytes = format.bits / 8;
-    const auto mono = [&](qint64 k) {
-        const char *frame = data.constData() + std::min(k, frames - 1) * format.frameBytes;
+    return toStreamRate(data.size() / format.frameBytes, int(format.rate), [&](qint64 k) {
+        const char *frame = data.constData() + k * format.frameBytes;
         double sum = 0;
         for (int c = 0; c < format.channels; ++c)
             sum += sampleAt(frame + c * sampleBytes, format.bits, format.floating);
         return sum / format.channels;
-    };
-    auto out = std::make_shared<std::vector<qint16>>(std::size_t(outFrames));
-    for (qint64 i = 0; i < outFrames; ++i) {
-        const double x = double(i) * format.rate / EffectsOutput::kRate;
-        const qint64 k = qint64(x);
-        const double a = mono(k);
-        const double v = x == double(k) ? a : a + (mono(k + 1) - a) * (x - double(k));
-        (*out)[std::size_t(i)] = qint16(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
-    }
-    return out;
+    });
 }
 
 } // namespace
@@ -164,6 +151,25 @@ EffectsOutput::Samples readWaveSamples(const QString &path)
         at = body + size + (size & 1);
     }
     return {};
+}
+
+EffectsOutput::Samples toStreamRate(qint64 frames, int rate, const std::function<double(qint64)> &frameAt)
+{
+    if (frames <= 0 || rate <= 0)
+        return {};
+    const qint64 outFrames = qint64(double(frames) * EffectsOutput::kRate / rate);
+    if (outFrames <= 0)
+        return {};
+    const auto frame = [&](qint64 k) { return frameAt(std::min(k, frames - 1)); };
+    auto out = std::make_shared<std::vector<qint16>>(std::size_t(outFrames));
+    for (qint64 i = 0; i < outFrames; ++i) {
+        const double x = double(i) * rate / EffectsOutput::kRate;
+        const qint64 k = qint64(x);
+        const double a = frame(k);
+        const double v = x == double(k) ? a : a + (frame(k + 1) - a) * (x - double(k));
+        (*out)[std::size_t(i)] = qint16(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
+    }
+    return out;
 }
 
 } // namespace assets

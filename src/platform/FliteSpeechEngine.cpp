@@ -1,5 +1,7 @@
 #include "platform/FliteSpeechEngine.h"
 
+#include "assets/WaveFile.h"
+
 #include <QLibrary>
 #include <QLoggingCategory>
 
@@ -68,31 +70,18 @@ GameVoice &gameVoice()
     return voice;
 }
 
-// A wave of flite's at the effects stream's rate, mono; linear interpolation between samples.
+// A wave of flite's (16-bit samples) as the effects stream plays it.
 assets::EffectsOutput::Samples toStreamSamples(const cst_wave *wave)
 {
     if (!wave || wave->num_samples <= 0 || wave->sample_rate <= 0 || wave->num_channels <= 0)
         return {};
     const int channels = wave->num_channels;
-    const std::size_t frames = std::size_t(wave->num_samples);
-    const auto frame = [&](std::size_t k) {
-        k = std::min(k, frames - 1);
+    return assets::toStreamRate(wave->num_samples, wave->sample_rate, [&](qint64 k) {
         double sum = 0;
         for (int c = 0; c < channels; ++c)
-            sum += wave->samples[k * std::size_t(channels) + std::size_t(c)];
-        return sum / channels;
-    };
-    const double step = double(wave->sample_rate) / assets::EffectsOutput::kRate;
-    const auto outFrames = std::size_t(double(frames) / step);
-    auto out = std::make_shared<std::vector<qint16>>(outFrames);
-    for (std::size_t i = 0; i < outFrames; ++i) {
-        const double x = double(i) * step;
-        const auto k = std::size_t(x);
-        const double a = frame(k);
-        const double v = a + (frame(k + 1) - a) * (x - double(k));
-        (*out)[i] = qint16(std::clamp(std::lround(v), -32768L, 32767L));
-    }
-    return out;
+            sum += wave->samples[std::size_t(k) * std::size_t(channels) + std::size_t(c)];
+        return sum / channels / 32768.0;
+    });
 }
 
 // The samples without the near-silence flite puts before a text (a faint hiss that varies from

@@ -1,6 +1,6 @@
 #include "platform/QtPlatform.h"
 
-#include "assets/Sound.h"
+#include "assets/Assets.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,8 +21,13 @@ void QtAlert::beep() { QApplication::beep(); }
 
 void QtSound::play(const assets::Sound *sound)
 {
-    if (sound)
-        sound->play();
+    if (!sound)
+        return;
+    // The first play reads its own file, then has the others read on a thread of their own;
+    // without an audio output nothing is read.
+    sound->play();
+    if (assets::EffectsOutput::instance())
+        assets::readSoundsInBackground();
 }
 
 QWidget *QtMessages::boxOwner(QWidget *owner)

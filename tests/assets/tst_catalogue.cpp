@@ -3,6 +3,7 @@
 #include "assets/Assets.h"
 #include "support/TestFiles.h"
 #include "platform/Ports.h"
+#include "platform/QtPlatform.h"
 #include "support/AssetTable.h"
 #include "support/StreamOutputs.h"
 #include "support/WindowFixture.h"
@@ -71,27 +72,8 @@ const QMap<QString, TextAccessor> &textAccessors()
     return map;
 }
 
-QByteArray chunk(const QByteArray &id, const QByteArray &body)
-{
-    QByteArray c = id + le32(quint32(body.size())) + body;
-    if (body.size() % 2)
-        c += '\0';
-    return c;
-}
-
-QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits)
-{
-    const quint16 align = quint16(channels * bits / 8);
-    return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits));
-}
-
-QByteArray riff(const QByteArray &chunks) { return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks; }
-
 // A short 16-bit mono sound; `samples` tells one file from another.
-QByteArray wave(int samples = 400)
-{
-    return riff(formatChunk(1, 1, 22050, 16) + chunk("data", QByteArray(samples * 2, '\0')));
-}
+QByteArray wave(int samples = 400) { return waveFile(1, 1, 22050, 16, QByteArray(samples * 2, '\0')); }
 
 // Counts the times a file is opened, by anyone: a file watched, or the files of a folder
 // watched, by name.
@@ -152,14 +134,15 @@ std::vector<qint16> distinctSamples(int seed, int frames)
     return samples;
 }
 
-QByteArray streamWave(const std::vector<qint16> &samples)
+// The catalogue's sound files opened other than once, each with the times it was.
+QStringList soundsNotOpenedOnce(FileOpens &opens)
 {
-    QByteArray data;
-    for (const qint16 v : samples)
-        data += le16(quint16(v));
-    const QByteArray fmt = "fmt " + le32(16) + le16(1) + le16(1) + le32(44100) + le32(88200) + le16(2) + le16(16);
-    return "RIFF" + le32(quint32(4 + fmt.size() + 8 + data.size())) + "WAVE" + fmt + "data" +
-           le32(quint32(data.size())) + data;
+    const QMap<QString, int> opened = opens.byName();
+    QStringList wrong;
+    for (const QString &sound : assettable::sounds())
+        if (const int times = opened.value(sound + QStringLiteral(".wav")); times != 1)
+            wrong << QStringLiteral("%1: %2").arg(sound).arg(times);
+    return wrong;
 }
 
 // Whether the whole of samples comes out of the stream, sample for sample, in the next second
@@ -208,6 +191,19 @@ class TestCatalogue : public QObject {
     }
 
     void remove(const QString &fileName) { QVERIFY(QFile::remove(path(fileName))); }
+
+    // Writes every sound of the catalogue in the stream's own form (used as stored), each of
+    // `frames` samples that tell it from the others; gives the samples by name.
+    QMap<QString, std::vector<qint16>> writeDistinctSounds(int frames)
+    {
+        QMap<QString, std::vector<qint16>> samples;
+        int seed = 0;
+        for (const QString &sound : assettable::sounds()) {
+            samples[sound] = distinctSamples(++seed, frames);
+            write(sound + QStringLiteral(".wav"), waveFile(1, 1, 44100, 16, pcm16(samples[sound])));
+        }
+        return samples;
+    }
 
 private slots:
     void init()
@@ -282,7 +278,7 @@ private slots:
     // --- sounds ---
 
     // The file is found at the first request and read once, when it is first needed: the
-    // samples and their length come from that one read. Every play plays the one kept sound,
+    // samples come from that one read. Every play plays the one kept sound,
     // and reads nothing.
     void soundIsReadOnceAndShared()
     {
@@ -296,7 +292,7 @@ private slots:
         QCOMPARE(opens.count(), 0);
         QVERIFY(first->samples());
         QCOMPARE(first->samples()->size(), std::size_t(800));  // 400 samples at 22,050 Hz, played at 44,100 Hz
-        QCOMPARE(first->milliseconds(), qint64(19));
+        QCOMPARE(assets::playingMilliseconds(first->samples()), qint64(19));
         QCOMPARE(assets::gasp(), first);
         QCOMPARE(opens.count(), 1);
 
@@ -313,8 +309,8 @@ private slots:
         QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
-    // A missing file gives no sound; a file that is no sound gives one that plays nothing and
-    // lasts nothing, once it has been read.
+    // A missing file gives no sound; a file that is no sound gives one that plays nothing, once
+    // it has been read.
     void absentSoundStaysAbsent_data()
     {
         QTest::addColumn<QByteArray>("badContent");
@@ -333,7 +329,7 @@ private slots:
         QCOMPARE(found != nullptr, fileExists);
         const auto playsNothing = [] {
             const assets::Sound *sound = assets::Scratch();
-            return !sound || (!sound->samples() && sound->milliseconds() == 0 && !sound->play());
+            return !sound || (!sound->samples() && !sound->play());
         };
         QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
         QVERIFY(playsNothing());
@@ -372,50 +368,13 @@ private slots:
         QCOMPARE(assets::tick()->samples() != nullptr, playable);
     }
 
-    // How long a sound plays, from the samples read: the game waits for the ends of its sounds.
-    void soundLengthComesFromItsSamples_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<qint64>("milliseconds");
-        QTest::newRow("16-bit mono, 44.1 kHz, a second")
-            << riff(formatChunk(1, 1, 44100, 16) + chunk("data", QByteArray(88200, '\0'))) << qint64(1000);
-        QTest::newRow("16-bit stereo, 22.05 kHz, half a second")
-            << riff(formatChunk(1, 2, 22050, 16) + chunk("data", QByteArray(44100, '\0'))) << qint64(500);
-        QTest::newRow("8-bit mono, 8 kHz, a quarter second")
-            << riff(formatChunk(1, 1, 8000, 8) + chunk("data", QByteArray(2000, '\0'))) << qint64(250);
-        QTest::newRow("floating point, 48 kHz, 1.5 s")
-            << riff(formatChunk(3, 1, 48000, 32) + chunk("data", QByteArray(288000, '\0'))) << qint64(1500);
-        QTest::newRow("a part of a millisecond counts as one") << wave(30) << qint64(2);
-        QTest::newRow("chunks before the data")
-            << riff(formatChunk(1, 1, 44100, 16) + chunk("LIST", QByteArray(7, 'x')) +
-                    chunk("data", QByteArray(22050, '\0')))
-            << qint64(250);
-        // The data chunk claims a second but the file holds a tenth: what is there plays.
-        QTest::newRow("data cut short by the end of the file")
-            << riff(formatChunk(1, 1, 44100, 16) + chunk("data", QByteArray(88200, '\0'))).left(44 + 8820)
-            << qint64(100);
-    }
-    void soundLengthComesFromItsSamples()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(qint64, milliseconds);
-        write(QStringLiteral("wingame.wav"), content);
-        QVERIFY(assets::wingame());
-        QCOMPARE(assets::wingame()->milliseconds(), milliseconds);
-    }
-
     // The start (the window's start tables, the preferences, the first game) finds the sounds
     // of the four tables but reads no sound file. The first play reads its own file and is heard
-    // whole, with its length; then the other sounds are read in the background. Each file is
+    // whole; then the other sounds are read in the background. Each file is
     // read once.
     void theStartReadsNoSoundAndTheFirstPlayIsHeardWhole()
     {
-        QMap<QString, std::vector<qint16>> samples;
-        int seed = 0;
-        for (const QString &sound : assettable::sounds()) {
-            samples[sound] = distinctSamples(++seed, 4410);
-            write(sound + QStringLiteral(".wav"), streamWave(samples[sound]));
-        }
+        const QMap<QString, std::vector<qint16>> samples = writeDistinctSounds(4410);
         FileOpens opens(m_dir->path());
         QVERIFY(opens.watching());
         {
@@ -429,16 +388,15 @@ private slots:
             QVERIFY(f.window->WinGameSounds[1] && f.window->LoseGameSounds[6] && f.window->MissLetterSounds[10]);
             QCOMPARE(opens.count(QStringLiteral(".wav")), 0);
 
+            // Played as the game plays it, through its sound port.
             QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
-            QVERIFY(first->play());
+            QtSound().play(first);
             QVERIFY(comesOutWhole(samples.value(QStringLiteral("gotletter"))));
-            QCOMPARE(first->milliseconds(), qint64(100));
+            QCOMPARE(assets::playingMilliseconds(first->samples()), qint64(100));
             QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(samples.size()));
             assets::setFolders(&m_folders);  // returns once nothing is being read
         }
-        const QMap<QString, int> opened = opens.byName();
-        for (const QString &sound : assettable::sounds())
-            QVERIFY2(opened.value(sound + QStringLiteral(".wav")) == 1, qPrintable(sound));
+        QCOMPARE(soundsNotOpenedOnce(opens), QStringList());
         QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 
@@ -447,12 +405,7 @@ private slots:
     // is read once.
     void playsWhileTheSoundsAreReadAreHeardWhole()
     {
-        QMap<QString, std::vector<qint16>> samples;
-        int seed = 0;
-        for (const QString &sound : assettable::sounds()) {
-            samples[sound] = distinctSamples(++seed, assets::EffectsOutput::kRate);
-            write(sound + QStringLiteral(".wav"), streamWave(samples[sound]));
-        }
+        const QMap<QString, std::vector<qint16>> samples = writeDistinctSounds(assets::EffectsOutput::kRate);
         FileOpens opens(m_dir->path());
         QVERIFY(opens.watching());
         QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
@@ -463,13 +416,11 @@ private slots:
             QVERIFY(sound);
             QVERIFY(sound->play());
             QVERIFY2(comesOutWhole(samples.value(name)), qPrintable(name));
-            QCOMPARE(sound->milliseconds(), qint64(1000));
+            QCOMPARE(assets::playingMilliseconds(sound->samples()), qint64(1000));
         }
         QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(samples.size()));
         assets::setFolders(&m_folders);
-        const QMap<QString, int> opened = opens.byName();
-        for (const QString &sound : assettable::sounds())
-            QVERIFY2(opened.value(sound + QStringLiteral(".wav")) == 1, qPrintable(sound));
+        QCOMPARE(soundsNotOpenedOnce(opens), QStringList());
         QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 

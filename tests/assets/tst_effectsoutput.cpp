@@ -1,21 +1,16 @@
-// The mixer of the one stream the sounds play through: how it mixes, limits and fades, and how it
-// reads the sound files.
+// The mixer of the one stream the sounds play through: how it mixes, limits and fades.
 
 #include "assets/EffectsOutput.h"
 #include "assets/WaveFile.h"
 #include "platform/QtPlatform.h"
-#include "support/TestFiles.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include <cmath>
 
 using assets::EffectsOutput;
-
-using namespace testfiles;
 
 namespace {
 
@@ -85,23 +80,6 @@ int largestStep(const Wave &wave)
     for (std::size_t i = 1; i < wave.size(); ++i)
         step = std::max(step, std::abs(int(wave[i]) - int(wave[i - 1])));
     return step;
-}
-
-QByteArray waveFile(quint16 tag, quint16 channels, quint32 rate, quint16 bits, const QByteArray &data)
-{
-    const quint16 align = quint16(channels * bits / 8);
-    const QByteArray fmt = "fmt " + le32(16) + le16(tag) + le16(channels) + le32(rate) + le32(rate * align) +
-                           le16(align) + le16(bits);
-    const QByteArray chunks = fmt + "data" + le32(quint32(data.size())) + data;
-    return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks;
-}
-
-QByteArray pcm16(std::initializer_list<qint16> values)
-{
-    QByteArray b;
-    for (const qint16 v : values)
-        b += le16(quint16(v));
-    return b;
 }
 
 // Where b starts so that its highest sample falls on a's.
@@ -393,40 +371,6 @@ private slots:
             output.outputHolds(0);
         QCOMPARE(told, 1);
         QCOMPARE(output.play(sound), end != QLatin1String("lost") && end != QLatin1String("fade"));
-    }
-
-    void readsSoundFilesAsTheStreamPlaysThem_data()
-    {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<Wave>("expected");
-        QTest::newRow("16-bit mono at the stream's rate")
-            << waveFile(1, 1, 44100, 16, pcm16({0, 1000, -1000, 32767})) << Wave{0, 1000, -1000, 32767};
-        QTest::newRow("stereo is averaged")
-            << waveFile(1, 2, 44100, 16, pcm16({1000, 3000, -2000, 0})) << Wave{2000, -1000};
-        QTest::newRow("8-bit")
-            << waveFile(1, 1, 44100, 8, QByteArray("\x80\xC0\x40", 3)) << Wave{0, 16384, -16384};
-        QTest::newRow("22,050 Hz is doubled, in between the neighbours")
-            << waveFile(1, 1, 22050, 16, pcm16({0, 2000, 4000})) << Wave{0, 1000, 2000, 3000, 4000, 4000};
-        QTest::newRow("not a sound") << QByteArray("RIFF....WAVEjunk") << Wave{};
-        QTest::newRow("no samples") << waveFile(1, 1, 44100, 16, {}) << Wave{};
-    }
-    void readsSoundFilesAsTheStreamPlaysThem()
-    {
-        QFETCH(QByteArray, file);
-        QFETCH(Wave, expected);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("sound.wav"));
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file);
-        out.close();
-        const EffectsOutput::Samples read = assets::readWaveSamples(path);
-        if (expected.empty()) {
-            QVERIFY(!read);
-            return;
-        }
-        QVERIFY(read);
-        QCOMPARE(*read, expected);
     }
 };
 

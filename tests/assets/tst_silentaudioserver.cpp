@@ -39,15 +39,15 @@ private slots:
         qputenv("PULSE_SERVER", "unix:" + path);
     }
 
-    // A sound is read as the sound tables are filled when the main window opens, and the stream
+    // A sound is found as the sound tables are filled when the main window opens, and the stream
     // starts opening. The game goes on while the server keeps silent: nothing is heard and
-    // nothing waits for the sounds to end.
+    // nothing waits for the server.
     void theGameNeverWaitsForTheServer()
     {
         QTemporaryDir resources;
         testresources::writeSilentSound(QDir(resources.path()), QStringLiteral("gasp"));
         const std::unique_ptr<assets::Sound> gasp =
-            assets::Sound::read(QStringLiteral("gasp"), QDir(resources.path()).filePath(QStringLiteral("gasp.wav")));
+            assets::Sound::ofFile(QStringLiteral("gasp"), QDir(resources.path()).filePath(QStringLiteral("gasp.wav")));
         QVERIFY(gasp);
 
         // The stream's thread has called and waits for the answer...

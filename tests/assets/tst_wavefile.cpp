@@ -1,4 +1,5 @@
-// The WAVE reader: what it trusts of a file's header, and the game's own sounds used as stored.
+// The WAVE reader: what it trusts of a file's header, how it brings other forms to the stream's, and
+// the game's own sounds used as stored.
 
 #include "assets/EffectsOutput.h"
 #include "assets/WaveFile.h"
@@ -18,26 +19,6 @@ namespace {
 
 using Wave = std::vector<qint16>;
 
-QByteArray chunk(const QByteArray &id, const QByteArray &body, quint32 claimed)
-{
-    QByteArray c = id + le32(claimed) + body;
-    if (body.size() % 2)
-        c += '\0';
-    return c;
-}
-
-QByteArray chunk(const QByteArray &id, const QByteArray &body) { return chunk(id, body, quint32(body.size())); }
-
-QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits, quint16 align)
-{
-    return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits));
-}
-
-QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits)
-{
-    return formatChunk(tag, channels, rate, bits, quint16(channels * bits / 8));
-}
-
 // The extended format, whose sample format is the first two bytes of its sub-format.
 QByteArray extensibleChunk(quint16 subFormat, quint16 channels, quint32 rate, quint16 bits)
 {
@@ -45,16 +26,6 @@ QByteArray extensibleChunk(quint16 subFormat, quint16 channels, quint32 rate, qu
     const QByteArray guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
     return chunk("fmt ", le16(0xFFFE) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits) +
                              le16(22) + le16(bits) + le32(0) + le16(subFormat) + guidTail);
-}
-
-QByteArray riff(const QByteArray &chunks) { return "RIFF" + le32(quint32(4 + chunks.size())) + "WAVE" + chunks; }
-
-QByteArray pcm16(const Wave &values)
-{
-    QByteArray b;
-    for (const qint16 v : values)
-        b += le16(quint16(v));
-    return b;
 }
 
 QByteArray float32(float value)
@@ -177,6 +148,39 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(Wave, expected);
         const EffectsOutput::Samples read = readBytes(content);
+        QVERIFY(read);
+        QCOMPARE(*read, expected);
+    }
+
+    // Any other form is made mono and brought to the stream's rate: a sound plays as long as it
+    // was stored.
+    void readsSoundFilesAsTheStreamPlaysThem_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Wave>("expected");
+        QTest::newRow("stereo is averaged") << waveFile(1, 2, 44100, 16, pcm16({1000, 3000, -2000, 0}))
+                                            << Wave{2000, -1000};
+        QTest::newRow("8-bit") << waveFile(1, 1, 44100, 8, QByteArray("\x80\xC0\x40", 3)) << Wave{0, 16384, -16384};
+        QTest::newRow("22,050 Hz is doubled, in between the neighbours")
+            << waveFile(1, 1, 22050, 16, pcm16({0, 2000, 4000})) << Wave{0, 1000, 2000, 3000, 4000, 4000};
+        QTest::newRow("half a second of 16-bit stereo at 22,050 Hz")
+            << riff(formatChunk(1, 2, 22050, 16) + chunk("data", frames16(11025, 2))) << Wave(22050, 0);
+        QTest::newRow("a quarter second of 8-bit at 8 kHz")
+            << riff(formatChunk(1, 1, 8000, 8) + chunk("data", QByteArray(2000, '\x80'))) << Wave(11025, 0);
+        QTest::newRow("1.5 s of floating point at 48 kHz")
+            << riff(formatChunk(3, 1, 48000, 32) + chunk("data", QByteArray(288000, '\0'))) << Wave(66150, 0);
+        QTest::newRow("not a sound") << QByteArray("RIFF....WAVEjunk") << Wave{};
+        QTest::newRow("no samples") << waveFile(1, 1, 44100, 16, {}) << Wave{};
+    }
+    void readsSoundFilesAsTheStreamPlaysThem()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(Wave, expected);
+        const EffectsOutput::Samples read = readBytes(content);
+        if (expected.empty()) {
+            QVERIFY(!read);
+            return;
+        }
         QVERIFY(read);
         QCOMPARE(*read, expected);
     }

@@ -73,10 +73,10 @@ private slots:
         assets::EffectsOutput *output = assets::EffectsOutput::instance();
         QVERIFY(output);
         QtSound sound;
-        const assets::Sound silent(QStringLiteral("silent"), broken.fileName(), 500);
+        const std::unique_ptr<assets::Sound> silent = assets::Sound::ofFile(QStringLiteral("silent"), broken.fileName());
         for (int i = 0; i < 2; ++i) {  // the second time while the first may still be "playing"
             sound.play(nullptr);
-            sound.play(&silent);
+            sound.play(silent.get());
         }
         QByteArray heard(4410 * 2, '\x55');
         QCOMPARE(output->read(heard.data(), heard.size()), heard.size());

@@ -1,8 +1,7 @@
 // The game's sounds, synthesised here: 16-bit PCM mono WAV files at 44,100 Hz. Every sound
 // starts and ends in silence behind short fades, so none of them clicks, and peaks at -3 dBFS.
 // Each file ends in a quarter of a second of silence, longer than the audio output holds ahead
-// of what is heard: the game reckons when a sound has been heard to its end from the file's
-// length (speech waits for it), and a stream stopped after the last sample drops no sound.
+// of what is heard, so a stream stopped after a sound's last sample drops none of the sound.
 // The five spoken numbers are real speech rendered by espeak-ng, then trimmed, brought from
 // espeak-ng's own rate to 44,100 Hz and levelled like the rest. Every file is stored as the
 // game's sound stream plays it, so the game uses the samples as they are.
