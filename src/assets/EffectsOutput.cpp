@@ -1,4 +1,5 @@
 #include "assets/EffectsOutput.h"
+#include "assets/SoundLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
@@ -29,10 +29,6 @@
 namespace assets {
 
 namespace {
-
-// Off unless asked for (QT_LOGGING_RULES="quillgrove.sound.debug=true"): when the output rests,
-// wakes, is lost and comes back, and when it holds more after running dry.
-Q_LOGGING_CATEGORY(lcStream, "quillgrove.sound", QtWarningMsg)
 
 // How fast the mix comes back up after a loud sum: by 1/e every 50 ms.
 const double kReleaseFactor = std::exp(-1.0 / (0.05 * EffectsOutput::kRate));
@@ -510,14 +506,14 @@ private:
             m_lastDry.elapsed() >= m_timing.shrinkAfterMilliseconds) {
             m_target = std::max(frames(EffectsOutput::kBufferMilliseconds), m_target / 2);
             m_lastDry.restart();
-            qCDebug(lcStream) << "output holds" << m_target * 1000 / EffectsOutput::kRate << "ms";
+            qCDebug(lcSound) << "output holds" << m_target * 1000 / EffectsOutput::kRate << "ms";
         }
         if (!m_port->open(int(m_target))) {
             lose();
             return;
         }
         if (m_lost)
-            qCDebug(lcStream) << "output back";
+            qCDebug(lcSound) << "output back";
         m_lost = false;
         m_retryAfter = m_timing.firstRetryMilliseconds;
         m_mixer.setOutputOpen(true);
@@ -526,7 +522,7 @@ private:
         m_feed.start();
         feed();
         if (const qint64 woken = m_wokenAt.exchange(0))
-            qCDebug(lcStream) << "output awake, the sound written" << QDateTime::currentMSecsSinceEpoch() - woken << "ms after it was played";
+            qCDebug(lcSound) << "output awake, the sound written" << QDateTime::currentMSecsSinceEpoch() - woken << "ms after it was played";
     }
 
     // The port is gone: what plays is dropped, and the port is looked for again later.
@@ -537,7 +533,7 @@ private:
         m_mixer.outputLost();
         m_wokenAt.store(0);  // the sound that woke it is dropped, not written late
         if (!m_lost)
-            qCDebug(lcStream) << "output lost";
+            qCDebug(lcSound) << "output lost";
         m_lost = true;
         m_retry.start(m_retryAfter);
         m_retryAfter = std::min(m_retryAfter * 2, m_timing.longestRetryMilliseconds);
@@ -557,7 +553,7 @@ private:
             m_lastDry.restart();
             if (m_target < frames(EffectsOutput::kLongestBufferMilliseconds)) {
                 m_target = std::min(frames(EffectsOutput::kLongestBufferMilliseconds), m_target * 2);
-                qCDebug(lcStream) << "output ran dry: it holds" << m_target * 1000 / EffectsOutput::kRate << "ms from now on";
+                qCDebug(lcSound) << "output ran dry: it holds" << m_target * 1000 / EffectsOutput::kRate << "ms from now on";
                 if (!m_port->open(int(m_target))) {
                     lose();
                     return;
@@ -596,7 +592,7 @@ private:
     {
         m_feed.stop();
         m_port->close();
-        qCDebug(lcStream) << "output resting";
+        qCDebug(lcSound) << "output resting";
         m_resting.store(true);
         // A play that came in between did not know it had to wake the output.
         if (!m_mixer.quiet() && m_resting.exchange(false))

@@ -21,11 +21,6 @@ Sound::Sound(QString name, QString filePath, EffectsOutput::Samples samples)
 {
 }
 
-Sound::Sound(QString name, QString filePath, qint64)
-    : Sound(std::move(name), std::move(filePath))
-{
-}
-
 void Sound::load() const
 {
     std::call_once(m_read, [this] {

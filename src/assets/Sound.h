@@ -20,9 +20,6 @@ public:
     // later: by load(), or else by the first call that needs its samples (its first play). A
     // sound without samples or file, or whose file turns out not to be a sound, plays nothing.
     Sound(QString name, QString filePath, EffectsOutput::Samples samples = {});
-    // As Sound(name, filePath): how long a sound plays comes from its samples, so the length
-    // given here is not kept.
-    Sound(QString name, QString filePath, qint64 milliseconds);
     Sound(const Sound &) = delete;
     Sound &operator=(const Sound &) = delete;
 

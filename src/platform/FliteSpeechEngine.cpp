@@ -202,11 +202,6 @@ assets::EffectsOutput::Samples FliteSpeechEngine::synthesize(const QString &text
     return withShortLeadIn(std::move(samples));
 }
 
-int FliteSpeechEngine::milliseconds(const assets::EffectsOutput::Samples &samples)
-{
-    return int(assets::playingMilliseconds(samples));
-}
-
 quint64 FliteSpeechEngine::synthesizeLater(const QString &text, bool first)
 {
     const quint64 job = ++m_jobs;
@@ -300,7 +295,7 @@ void FliteSpeechEngine::synthesized(quint64 job, const assets::EffectsOutput::Sa
 void FliteSpeechEngine::play(const assets::EffectsOutput::Samples &samples)
 {
     m_playing = samples;
-    const int length = milliseconds(m_playing);
+    const int length = int(assets::playingMilliseconds(m_playing));
     bool playing = false;
     if (m_playing && !m_playing->empty()) {
         if (assets::EffectsOutput *output = assets::EffectsOutput::instance()) {

@@ -39,8 +39,6 @@ public:
     // there is nothing to say or the voice is missing. Any thread may call it; one text is
     // synthesized at a time.
     static assets::EffectsOutput::Samples synthesize(const QString &text);
-    // How long samples at the stream's rate play, rounded up, as the effects reckon it.
-    static int milliseconds(const assets::EffectsOutput::Samples &samples);
 
     // The quiet kept before the first sound of a text (flite puts a quarter of a second there).
     static constexpr int kLeadInMilliseconds = 30;

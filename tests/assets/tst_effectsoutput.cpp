@@ -104,6 +104,27 @@ class TestEffectsOutput : public QObject {
     Q_OBJECT
 
 private slots:
+    // How long samples play, in whole milliseconds: a part of a millisecond counts as one, so
+    // whoever waits for a sound never stops short of its end.
+    void playingLengthsRoundUp_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::newRow("one frame") << 1 << qint64(1);
+        QTest::newRow("just under a millisecond") << 44 << qint64(1);
+        QTest::newRow("just over a millisecond") << 45 << qint64(2);
+        QTest::newRow("a second") << EffectsOutput::kRate << qint64(1000);
+        QTest::newRow("a frame over a second") << EffectsOutput::kRate + 1 << qint64(1001);
+    }
+    void playingLengthsRoundUp()
+    {
+        QFETCH(int, frames);
+        QFETCH(qint64, milliseconds);
+        QCOMPARE(assets::playingMilliseconds(std::make_shared<const std::vector<qint16>>(std::size_t(frames), 0)),
+                 milliseconds);
+        QCOMPARE(assets::playingMilliseconds(nullptr), qint64(0));
+    }
+
     // Silence while nothing plays: the stream never runs dry, so the output never stops.
     void silenceWhenNothingPlays()
     {

@@ -1,7 +1,7 @@
 // The end of a game keeps its own pace: the texts are queued as soon as the information text
 // shows, the word display flashes while they are spoken, and nothing in the ending waits for the
-// winning or losing sound, whatever the sound output (the speech itself is held back until the
-// sound has ended; the speech queue's tests cover that).
+// winning or losing sound, with sound on or off (the speech is heard over the sound, which the
+// stream lowers under it; the stream's and the speech's tests cover that).
 
 #include "support/GameFixture.h"
 
@@ -30,7 +30,7 @@ qint64 ticksBetween(const QStringList &log, const QString &from, const QString &
     return -1;
 }
 
-enum class Output { Playing, NoDevice, SoundOff };
+enum class Output { SoundOn, SoundOff };
 
 } // namespace
 
@@ -55,11 +55,10 @@ private slots:
         for (const bool win : {true, false}) {
             const char *result = win ? "won" : "lost";
             const qint64 r = win ? 0 : reveal;
-            QTest::addRow("%s, a 2.2 s jingle playing", result) << win << Output::Playing << false << r << r + flashes;
-            QTest::addRow("%s, no audio device", result) << win << Output::NoDevice << false << r << r + flashes;
+            QTest::addRow("%s, sound on", result) << win << Output::SoundOn << false << r << r + flashes;
             QTest::addRow("%s, sound off", result) << win << Output::SoundOff << false << r << r + flashes;
             QTest::addRow("%s, only the information text", result)
-                << win << Output::Playing << true << r + flashes << r + flashes;
+                << win << Output::SoundOn << true << r + flashes << r + flashes;
         }
     }
     void theEndingDoesNotWaitForTheJingle()
@@ -72,9 +71,7 @@ private slots:
 
         GameFixture f;
         f.startGame(QStringLiteral("CAT"), 4);
-        // Without an audio device the port reckons no sound as playing.
-        const qint64 jingleMs = output == Output::Playing ? 2200 : 0;
-        const assets::Sound jingle(QStringLiteral("jingle"), QString(), jingleMs);
+        const assets::Sound jingle(QStringLiteral("jingle"), QString());
         for (auto &sound : f.game.WinGameSounds)
             sound = &jingle;
         for (auto &sound : f.game.LoseGameSounds)

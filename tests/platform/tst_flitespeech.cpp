@@ -266,7 +266,7 @@ private slots:
         QFETCH(int, shortestMs);
         QFETCH(int, longestMs);
         const assets::EffectsOutput::Samples samples = FliteSpeechEngine::synthesize(text);
-        const int ms = FliteSpeechEngine::milliseconds(samples);
+        const int ms = assets::playingMilliseconds(samples);
         QVERIFY2(ms >= shortestMs && ms <= longestMs, qPrintable(QString::number(ms)));
         if (longestMs == 0) {
             QVERIFY(!samples || samples->empty());
@@ -291,7 +291,7 @@ private slots:
     void theLengthOfATextIsTold()
     {
         const QString text = QStringLiteral("XQZWKJ.");
-        const int ms = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(text));
+        const int ms = assets::playingMilliseconds(FliteSpeechEngine::synthesize(text));
         QVERIFY(m_engine->tellsLengths());
         QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
         m_engine->say(text);
@@ -316,8 +316,8 @@ private slots:
         m_engine->say(QStringLiteral("CAT."));
         QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
-        const int catMs = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(QStringLiteral("CAT.")));
-        const int longMs = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(kLong));
+        const int catMs = assets::playingMilliseconds(FliteSpeechEngine::synthesize(QStringLiteral("CAT.")));
+        const int longMs = assets::playingMilliseconds(FliteSpeechEngine::synthesize(kLong));
         QVERIFY(longMs > catMs + 1000);
         QVERIFY2(std::abs(lengths.at(0).at(0).toLongLong() - catMs) <= 60, "the length told is not the second text's");
         QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready, QTextToSpeech::Speaking,
@@ -388,7 +388,7 @@ private slots:
         QFETCH(QString, prepared);
         QFETCH(QString, said);
         QFETCH(bool, waitForIt);
-        const int saidMs = FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(said));
+        const int saidMs = assets::playingMilliseconds(FliteSpeechEngine::synthesize(said));
         QSignalSpy spy(m_engine.get(), &SpeechEngine::stateChanged);
         QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
         m_engine->prepare(prepared);
@@ -423,7 +423,7 @@ private slots:
         m_engine->say(QStringLiteral("CAT."));
         m_engine->say(text);
         QCOMPARE(m_engine->state(), QTextToSpeech::Ready);
-        QTest::qWait(FliteSpeechEngine::milliseconds(FliteSpeechEngine::synthesize(QStringLiteral("CAT."))) + 300);
+        QTest::qWait(assets::playingMilliseconds(FliteSpeechEngine::synthesize(QStringLiteral("CAT."))) + 300);
         QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready}));
     }
 
