@@ -80,6 +80,9 @@ private slots:
                                        << 0;
         QTest::newRow("65,535 channels")
             << riff(formatChunk(1, 65535, 44100, 16, 65534) + chunk("data", frames16(100))) << -1 << 0;
+        // A frame of 40,856 × 62,444 bits: more bits than a 32-bit count holds.
+        QTest::newRow("40,856 channels of 62,444 bits")
+            << riff(formatChunk(1, 40856, 44100, 62444) + chunk("data", frames16(98))) << -1 << 0;
         QTest::newRow("block align wider than a frame")
             << riff(formatChunk(1, 1, 44100, 16, 4) + chunk("data", frames16(10))) << -1 << 0;
         QTest::newRow("block align narrower than a frame")
