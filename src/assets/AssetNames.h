@@ -169,8 +169,11 @@
     X(GoodOnes29, "GoodOnes29.png") \
     X(BadOnes29, "BadOnes29.png")
 
-// QG_SOUND(name), file name + ".wav"
-#define QG_SOUNDS(X) \
+// QG_SOUND(name), file name + ".wav": the four families of random sounds, the spoken numbers
+// and the fixed effects.
+#define QG_SOUNDS(X) QG_FAMILY_SOUNDS(X) QG_SPOKEN_NUMBER_SOUNDS(X) QG_FIXED_EFFECT_SOUNDS(X)
+
+#define QG_FAMILY_SOUNDS(X) \
     X(missletter) \
     X(missletter2) \
     X(missletter3) \
@@ -198,12 +201,17 @@
     X(losegame4) \
     X(losegame5) \
     X(losegame6) \
-    X(losegame7) \
+    X(losegame7)
+
+// Played when the maximum of wrong guesses changes, also with sound effects off.
+#define QG_SPOKEN_NUMBER_SOUNDS(X) \
     X(four) \
     X(six) \
     X(eight) \
     X(ten) \
-    X(twelve) \
+    X(twelve)
+
+#define QG_FIXED_EFFECT_SOUNDS(X) \
     X(tick) \
     X(timesup) \
     X(gasp) \

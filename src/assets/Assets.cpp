@@ -10,8 +10,9 @@
 #include <QImageReader>
 #include <QPointer>
 
-#include <atomic>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <pthread.h>
 #include <thread>
@@ -123,8 +124,9 @@ QG_HELP_TEXTS(QG_HELP_TEXT_SLOT)
 #undef QG_SOUND_SLOT
 #undef QG_HELP_TEXT_SLOT
 
-// Reads sounds on a thread of its own, one after the other. Made after the slots, so it ends
-// (and stops reading their sounds) before they go at the end of the run.
+// Reads sounds on a thread of its own, one after the other, in the order they were handed over.
+// Made after the slots, so it ends (and stops reading their sounds) before they go at the end of
+// the run.
 class SoundReader {
 public:
     SoundReader() = default;
@@ -132,18 +134,33 @@ public:
     SoundReader &operator=(const SoundReader &) = delete;
     ~SoundReader() { stop(); }
 
-    bool started() const { return m_started; }
-
-    void start(std::vector<const Sound *> sounds)
+    // Queues sounds after those still waiting and returns at once. Game's thread only.
+    void read(const std::vector<const Sound *> &sounds)
     {
-        stop();
-        m_stopping = false;
-        m_started = true;
-        m_thread = std::thread([this, sounds = std::move(sounds)] {
+        {
+            std::lock_guard lock(m_mutex);
+            m_waiting.insert(m_waiting.end(), sounds.begin(), sounds.end());
+            if (m_running || m_waiting.empty())
+                return;
+            m_running = true;
+            m_stopping = false;
+        }
+        // A thread that found nothing more to read has said so and is ending.
+        if (m_thread.joinable())
+            m_thread.join();
+        m_thread = std::thread([this] {
             pthread_setname_np(pthread_self(), "qg-sounds");
-            for (const Sound *sound : sounds) {
-                if (m_stopping)
-                    return;
+            for (;;) {
+                const Sound *sound = nullptr;
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (m_stopping || m_waiting.empty()) {
+                        m_running = false;
+                        return;
+                    }
+                    sound = m_waiting.front();
+                    m_waiting.pop_front();
+                }
                 try {
                     sound->load();
                 } catch (const std::bad_alloc &) {
@@ -153,28 +170,39 @@ public:
         });
     }
 
-    // Returns once no sound is being read; a read under way is finished first.
+    // Forgets the sounds waiting and returns once none is being read; a read under way is
+    // finished first.
     void stop()
     {
-        m_stopping = true;
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            m_waiting.clear();
+        }
         if (m_thread.joinable())
             m_thread.join();
-        m_started = false;
     }
 
 private:
-    bool m_started = false;
-    std::atomic<bool> m_stopping{false};
+    std::mutex m_mutex;
+    std::deque<const Sound *> m_waiting;  // under m_mutex
+    bool m_running = false;  // under m_mutex: a thread is reading, or about to
+    bool m_stopping = false;  // under m_mutex
     std::thread m_thread;
 };
 
 SoundReader g_soundReader;
+// What has been handed to the reader since the folders were set.
+bool g_spokenNumbersQueued = false;
+bool g_everySoundQueued = false;
 
 } // namespace
 
 void setFolders(FoldersPort *folders)
 {
     g_soundReader.stop();
+    g_spokenNumbersQueued = false;
+    g_everySoundQueued = false;
     g_folders = folders;
     // What was kept came from the folders before; start afresh.
 #define QG_RESET_PICTURE(name, file) g_picture_##name = PictureSlot{};
@@ -201,15 +229,36 @@ QG_HELP_TEXTS(QG_DEFINE_HELP_TEXT)
 #undef QG_DEFINE_SOUND
 #undef QG_DEFINE_HELP_TEXT
 
-void readSoundsInBackground()
+namespace {
+
+bool isSpokenNumber(const Sound *sound)
 {
-    if (g_soundReader.started())
+#define QG_IS_SPOKEN_NUMBER(name)                          \
+    if (sound && sound == g_sound_##name.permaSound.get()) \
+        return true;
+    QG_SPOKEN_NUMBER_SOUNDS(QG_IS_SPOKEN_NUMBER)
+#undef QG_IS_SPOKEN_NUMBER
+    return false;
+}
+
+} // namespace
+
+void readSoundsInBackground(const Sound *played)
+{
+    const bool spokenNumber = isSpokenNumber(played);
+    bool &queued = spokenNumber ? g_spokenNumbersQueued : g_everySoundQueued;
+    if (queued || g_everySoundQueued)
         return;
+    queued = true;
     std::vector<const Sound *> sounds;
 #define QG_COLLECT_SOUND(name)            \
     if (const Sound *sound = name())     \
         sounds.push_back(sound);
-    QG_SOUNDS(QG_COLLECT_SOUND)
+    if (spokenNumber) {
+        QG_SPOKEN_NUMBER_SOUNDS(QG_COLLECT_SOUND)
+    } else {
+        QG_SOUNDS(QG_COLLECT_SOUND)
+    }
 #undef QG_COLLECT_SOUND
     if (sounds.empty())
         return;
@@ -220,7 +269,7 @@ void readSoundsInBackground()
         stopsAtQuit = app;
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { g_soundReader.stop(); });
     }
-    g_soundReader.start(std::move(sounds));
+    g_soundReader.read(sounds);
 }
 
 LazyPicture::LazyPicture(const QImage &image)

@@ -5,10 +5,10 @@
 // - A picture is loaded at the first call that finds it and kept for the run; while it is
 //   absent every call tries again. An absent picture is a null QImage, which draws nothing.
 // - A sound is found at the first call and never looked for again: nullptr when its file is
-//   absent. Its file is read once, later: the first play of any sound reads that one, and the
-//   game's sound port then has the others read in the background (readSoundsInBackground), so
-//   the start reads no sound and a game without sound keeps none in memory. A file that is not a
-//   sound plays nothing.
+//   absent. Its file is read once, later: the first play of a sound reads that one, and the
+//   game's sound port then has the others the game may play read in the background
+//   (readSoundsInBackground), so the start reads no sound and a game without sound effects
+//   reads no effect. A file that is not a sound plays nothing.
 // - A help text is loaded once, at the first call, and never tried again; an absent one is "".
 //
 // The X-macro lists QG_PICTURES, QG_SOUNDS and QG_HELP_TEXTS name them all (AssetNames.h).
@@ -28,11 +28,13 @@ namespace assets {
 // called. Setting it again forgets everything kept so far (the tests use their own folders).
 void setFolders(FoldersPort *folders);
 
-// Reads every sound of the catalogue that has not been read, one after the other on a thread of
-// its own, and returns at once; nothing when it has been started for these folders. A sound
+// Reads the sounds the game may play now that `played` has played, one after the other on a
+// thread of its own, and returns at once. A spoken number plays also with sound effects off, so
+// after one only the spoken numbers are read; every other sound plays only with effects on, so
+// after one every sound is read. Each is handed to the thread once for these folders. A sound
 // played meanwhile is read at its play (or, when the thread is reading it then, the play waits
 // for that one read), so it is heard whole.
-void readSoundsInBackground();
+void readSoundsInBackground(const Sound *played);
 
 #define QG_DECLARE_PICTURE(name, file) QImage name();
 #define QG_DECLARE_SOUND(name) const Sound *name();

@@ -75,13 +75,15 @@ std::optional<Format> readFormat(const QByteArray &body)
     format.rate = qFromLittleEndian<quint32>(f + 4);
     const int blockAlign = qFromLittleEndian<quint16>(f + 12);
     format.bits = qFromLittleEndian<quint16>(f + 14);
-    format.frameBytes = format.channels * format.bits / 8;
     const bool knownSamples = format.floating ? format.bits == 32
                                               : (format.bits == 8 || format.bits == 16 || format.bits == 24 ||
                                                  format.bits == 32);
+    // The frame's size is reckoned only from channels and bits known to be small.
     if ((tag != kTagPcm && tag != kTagFloat) || !knownSamples || format.channels < 1 ||
-        format.channels > kMaxChannels || format.rate < kMinRate || format.rate > kMaxRate ||
-        blockAlign != format.frameBytes)
+        format.channels > kMaxChannels || format.rate < kMinRate || format.rate > kMaxRate)
+        return {};
+    format.frameBytes = format.channels * format.bits / 8;
+    if (blockAlign != format.frameBytes)
         return {};
     return format;
 }

@@ -23,11 +23,11 @@ void QtSound::play(const assets::Sound *sound)
 {
     if (!sound)
         return;
-    // The first play reads its own file, then has the others read on a thread of their own;
-    // without an audio output nothing is read.
+    // The first play reads its own file, then has the others that may play after it read on a
+    // thread of their own; without an audio output nothing is read.
     sound->play();
     if (assets::EffectsOutput::instance())
-        assets::readSoundsInBackground();
+        assets::readSoundsInBackground(sound);
 }
 
 QWidget *QtMessages::boxOwner(QWidget *owner)

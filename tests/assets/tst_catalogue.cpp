@@ -409,7 +409,7 @@ private slots:
         FileOpens opens(m_dir->path());
         QVERIFY(opens.watching());
         QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
-        assets::readSoundsInBackground();
+        assets::readSoundsInBackground(assets::ScoreClick());  // an effect: every sound may play
         // The last, one in the middle and the first of the catalogue's order.
         for (const QString &name : {QStringLiteral("ScoreClick"), QStringLiteral("gasp"), QStringLiteral("missletter")}) {
             const assets::Sound *sound = soundAccessors().value(name)();
@@ -420,6 +420,50 @@ private slots:
         }
         QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(samples.size()));
         assets::setFolders(&m_folders);
+        QCOMPARE(soundsNotOpenedOnce(opens), QStringList());
+        QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
+    }
+
+    // With sound effects off for the whole run, a change of the maximum guesses still plays its
+    // spoken number; the other spoken numbers are then read in the background, but no effect,
+    // which the game plays only with effects on. The first effect played once they are on has
+    // the rest read. Each file is read once.
+    void withEffectsOffOnlyTheSpokenNumbersAreRead()
+    {
+        writeDistinctSounds(441);
+        ThePrefsStruct record;
+        QVERIFY(record.setStringValue(playersRecord()));
+        record.soundon = 0;
+        FileOpens opens(m_dir->path());
+        QVERIFY(opens.watching());
+        {
+            WindowFixture f;
+            f.platform.resources = m_dir->path();
+            assets::setFolders(&f.platform);
+            QVERIFY(QDir().mkpath(f.platform.preferences));
+            QVERIFY(writeFile(f.prefsPath(), record.StringValue()));
+            // The game's own sound port, which has the sounds read.
+            QtSound sound;
+            Platform &fake = f.platform.ports();
+            Platform ports{fake.alert,  sound,    fake.speech,  fake.messages, fake.events, fake.random,
+                           fake.folders, fake.web, fake.process, fake.modal,    fake.files};
+            f.window = std::make_unique<Window1>(ports);
+            QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
+            f.start();
+            QCOMPARE(int(f.window->ps.soundon), 0);
+
+            QVERIFY(f.window->_Guess8Item_Action());
+            const QStringList spokenNumbers{"eight.wav", "four.wav", "six.wav", "ten.wav", "twelve.wav"};
+            QTRY_COMPARE(opens.byName().keys(), spokenNumbers);
+            // Time for any other read to show.
+            QTest::qWait(200);
+            QCOMPARE(opens.byName().keys(), spokenNumbers);
+
+            f.window->ps.soundon = 1;
+            f.window->doguess(5);  // a hit or a miss plays a sound of a family
+            QTRY_COMPARE(opens.count(QStringLiteral(".wav")), int(assettable::sounds().size()));
+            assets::setFolders(&m_folders);  // returns once nothing is being read
+        }
         QCOMPARE(soundsNotOpenedOnce(opens), QStringList());
         QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <limits>
+
 using assets::EffectsOutput;
 using namespace testfiles;
 
@@ -80,6 +82,9 @@ private slots:
                                        << 0;
         QTest::newRow("65,535 channels")
             << riff(formatChunk(1, 65535, 44100, 16, 65534) + chunk("data", frames16(100))) << -1 << 0;
+        // A frame of 40,856 × 62,444 bits: more bits than a 32-bit count holds.
+        QTest::newRow("40,856 channels of 62,444 bits")
+            << riff(formatChunk(1, 40856, 44100, 62444) + chunk("data", frames16(98))) << -1 << 0;
         QTest::newRow("block align wider than a frame")
             << riff(formatChunk(1, 1, 44100, 16, 4) + chunk("data", frames16(10))) << -1 << 0;
         QTest::newRow("block align narrower than a frame")
@@ -92,6 +97,13 @@ private slots:
         QTest::newRow("format chunk larger than the file")
             << riff(chunk("fmt ", formatChunk(1, 1, 44100, 16).mid(8), 0xFFFFFFF0u) + chunk("data", frames16(10)))
             << -1 << 0;
+        // A sound of the game is at most three minutes long, whatever its form.
+        const int threeMinutes = EffectsOutput::kRate * 3 * 60;
+        QTest::newRow("three minutes in the stream's form")
+            << riff(formatChunk(1, 1, 44100, 16) + chunk("data", half + frames16(threeMinutes - 1))) << threeMinutes
+            << 16384;
+        QTest::newRow("a frame over three minutes in the stream's form")
+            << riff(formatChunk(1, 1, 44100, 16) + chunk("data", half + frames16(threeMinutes))) << -1 << 0;
         // 800,000 bytes at 4 kHz are more than three minutes at the stream's rate.
         QTest::newRow("longer than any sound of the game once converted")
             << riff(formatChunk(1, 1, 4000, 8) + chunk("data", QByteArray(800000, '\x80'))) << -1 << 0;
@@ -169,6 +181,12 @@ private slots:
             << riff(formatChunk(1, 1, 8000, 8) + chunk("data", QByteArray(2000, '\x80'))) << Wave(11025, 0);
         QTest::newRow("1.5 s of floating point at 48 kHz")
             << riff(formatChunk(3, 1, 48000, 32) + chunk("data", QByteArray(288000, '\0'))) << Wave(66150, 0);
+        // Floating-point samples may go past full scale: held there, never wrapped round.
+        const float infinity = std::numeric_limits<float>::infinity();
+        QTest::newRow("floating point past full scale is held at full scale")
+            << waveFile(3, 1, 44100, 32,
+                        float32(1.5f) + float32(-2.0f) + float32(1e30f) + float32(-infinity) + float32(0.5f))
+            << Wave{32767, -32767, 32767, -32767, 16384};
         QTest::newRow("not a sound") << QByteArray("RIFF....WAVEjunk") << Wave{};
         QTest::newRow("no samples") << waveFile(1, 1, 44100, 16, {}) << Wave{};
     }

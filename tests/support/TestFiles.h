@@ -62,7 +62,7 @@ inline QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint
 
 inline QByteArray formatChunk(quint16 tag, quint16 channels, quint32 rate, quint16 bits)
 {
-    return formatChunk(tag, channels, rate, bits, quint16(channels * bits / 8));
+    return formatChunk(tag, channels, rate, bits, quint16(quint32(channels) * bits / 8));
 }
 
 // A WAVE file of these chunks.
