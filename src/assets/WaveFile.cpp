@@ -169,7 +169,10 @@ EffectsOutput::Samples toStreamRate(qint64 frames, int rate, const std::function
         const qint64 k = qint64(x);
         const double a = frame(k);
         const double v = x == double(k) ? a : a + (frame(k + 1) - a) * (x - double(k));
-        (*out)[std::size_t(i)] = qint16(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
+        // A sample that is not a number (a broken float file, or infinities mixed between two
+        // frames) is silence; everything else is held at full scale.
+        const double held = std::isnan(v) ? 0.0 : std::clamp(v, -1.0, 1.0);
+        (*out)[std::size_t(i)] = qint16(std::lround(held * 32767.0));
     }
     return out;
 }

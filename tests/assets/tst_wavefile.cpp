@@ -187,6 +187,9 @@ private slots:
             << waveFile(3, 1, 44100, 32,
                         float32(1.5f) + float32(-2.0f) + float32(1e30f) + float32(-infinity) + float32(0.5f))
             << Wave{32767, -32767, 32767, -32767, 16384};
+        QTest::newRow("a floating-point sample that is not a number is silence")
+            << waveFile(3, 1, 44100, 32, float32(std::numeric_limits<float>::quiet_NaN()) + float32(0.5f))
+            << Wave{0, 16384};
         QTest::newRow("not a sound") << QByteArray("RIFF....WAVEjunk") << Wave{};
         QTest::newRow("no samples") << waveFile(1, 1, 44100, 16, {}) << Wave{};
     }
