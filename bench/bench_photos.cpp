@@ -5,6 +5,7 @@
 //   build/bench/bench_photos [runs]
 
 #include "../tests/board/PictureFiles.h"
+#include "../tests/board/ProcessFigures.h"
 #include "board/AreaContents.h"
 
 #include <QCoreApplication>
@@ -15,37 +16,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
 
 using testpictures::JpegScans;
-
-qint64 statusKiB(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
-qint64 processCpuMs()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
 
 struct Figures {
     qint64 cpuMs = 0;
@@ -55,13 +31,14 @@ struct Figures {
 
 template <typename Work> Figures measure(Work work)
 {
-    resetPeak();
-    const qint64 before = statusKiB("VmRSS");
-    const qint64 cpu = processCpuMs();
+    using namespace processfigures;
+    resetPeakMemory();
+    const qint64 before = statusBytes("VmRSS");
+    const qint64 cpu = processCpuNs();
     Figures figures;
     figures.shown = work();
-    figures.cpuMs = processCpuMs() - cpu;
-    figures.peakMiB = (statusKiB("VmHWM") - before) / 1024;
+    figures.cpuMs = (processCpuNs() - cpu) / 1'000'000;
+    figures.peakMiB = (statusBytes("VmHWM") - before) / (1024 * 1024);
     return figures;
 }
 

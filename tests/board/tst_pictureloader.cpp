@@ -3,6 +3,7 @@
 // and a picture kept scaled for a large area has the device's pixels.
 
 #include "PictureFiles.h"
+#include "ProcessFigures.h"
 #include "board/AreaContents.h"
 #include "board/Painters.h"
 #include "support/TestFiles.h"
@@ -26,11 +27,11 @@
 #include <QtEndian>
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace testfiles;
+using namespace processfigures;
 
 Q_DECLARE_METATYPE(testpictures::JpegScans)
 
@@ -148,33 +149,7 @@ QImage noise(QSize size, quint32 seed)
     return image;
 }
 
-// --- Memory and processor time, as the kernel counts them ---
-
-// A figure of /proc/self/status in bytes ("VmRSS": resident now, "VmHWM": the peak).
-qint64 statusBytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
-// Starts the peak afresh at what is resident now.
-bool resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
-qint64 processCpuNs()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+// --- Memory ---
 
 constexpr qint64 kMiB = 1024 * 1024;
 
