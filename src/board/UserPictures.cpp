@@ -10,6 +10,7 @@
 // bounded, and leaving the game neither waits for a decode nor lets one go on.
 
 #include "board/AreaContents.h"
+#include "board/PictureDecoding.h"
 #include "platform/Delivery.h"
 #include "platform/OrdinaryFiles.h"
 
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QTransform>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,21 +37,68 @@
 
 namespace board {
 
+namespace decoding {
+
+QSize keptSizeOf(QSize size)
+{
+    const qint64 longest = std::max(size.width(), size.height());
+    if (longest <= kKeptSide)
+        return size;
+    return QSize(int(std::max<qint64>(1, (qint64(size.width()) * kKeptSide + longest / 2) / longest)),
+                 int(std::max<qint64>(1, (qint64(size.height()) * kKeptSide + longest / 2) / longest)));
+}
+
+void stayOutOfTheWayIfLeaving()
+{
+    if (!delivery::leaving())
+        return;
+    for (;;)
+        ::pause();
+}
+
 namespace {
 
-constexpr int kMaxSide = 65535;    // the largest side a picture file can declare
-constexpr int kKeptSide = 1024;    // larger pictures are kept reduced to at most this side
-constexpr std::size_t kKeptPictures = 4;  // the entered picture, a photo, two custom pictures
-// The processor time one decode may take. A large photo decodes in a fraction of a second; a
-// picture that needs this long is made to be slow and counts as one that does not open.
 constexpr qint64 kDecodeBudgetNs = 15'000'000'000;
-// The memory one decode may take: the picture as decoded, the decoder's own buffers and the
-// reduction to the kept size. A picture that would take more does not open. With two decodes at
-// a time, decoding takes at most twice this.
-constexpr qint64 kDecodeMemoryMiB = 128;
-constexpr qint64 kDecodeMemory = kDecodeMemoryMiB * 1024 * 1024;
+
+qint64 threadCpuNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
+
+DecodeGuard::DecodeGuard(const std::atomic<bool> &stop) : m_stop(stop), m_started(threadCpuNs()) {}
+
+bool DecodeGuard::goOn()
+{
+    stayOutOfTheWayIfLeaving();
+    if (m_cutShort)
+        return false;
+    if (m_stop.load())
+        m_cutShort = true;
+    else if (threadCpuNs() - m_started > kDecodeBudgetNs)
+        m_cutShort = m_overBudget = true;
+    return !m_cutShort;
+}
+
+} // namespace decoding
+
+namespace {
+
+using namespace decoding;
+
+constexpr std::size_t kKeptPictures = 4;  // the entered picture, a photo, two custom pictures
 constexpr int kDecodeThreads = 2;
 constexpr std::size_t kMostPending = 4;  // decodes asked for and not yet done; the oldest gives way
+// Pictures other than JPEG files are decoded at their full size: at most 64 million pixels, and
+// Qt's readers allocate no picture larger than 64 Mi pixels of 32 bits, whatever the file says.
+constexpr qint64 kMostOtherPixels = 64'000'000;
+constexpr int kReaderAllocationMiB = 256;
+// What reducing a picture decoded at its full size takes beside it: thinned to twice the kept
+// size (at most 8 bytes a pixel), then scaled to the kept size.
+constexpr qint64 kKeepingMemory = qint64(2 * kKeptSide) * (2 * kKeptSide) * 8 + qint64(kKeptSide) * kKeptSide * 4;
 
 // What identifies a picture file's content: its path, the file it names and that file's size,
 // modification and change times to the nanosecond. Rewriting or replacing a file changes its
@@ -97,43 +145,18 @@ struct KeptPicture {
 
 std::deque<KeptPicture> g_kept;  // most recently used first
 
-// Once the game is leaving, a decode thread waits here for the process to end and calls into
-// nothing more: the decoders report a stopped read through the application's logging, which is
-// being torn down.
-void stayOutOfTheWayIfLeaving()
-{
-    if (!delivery::leaving())
-        return;
-    for (;;)
-        ::pause();
-}
-
-qint64 threadCpuNs()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// The picture file as the decoders read it, a few kilobytes at a time (between two reads a
+// The picture file as Qt's readers read it, a few kilobytes at a time (between two reads a
 // hostile file costs a few tenths of a second at most): no read succeeds once the decode is to
-// stop (given up, the game leaving) or has used its processor time. A read gives all that was
-// asked for, up to the end of the file (the PNG decoder takes a short read for a failure).
+// stop. A read gives all that was asked for, up to the end of the file (the PNG decoder takes a
+// short read for a failure).
 class PictureFile : public QFile {
 public:
-    explicit PictureFile(const std::atomic<bool> &stop) : m_stop(stop), m_started(threadCpuNs()) {}
-    bool cutShort() const { return m_cutShort; }
-    bool overBudget() const { return m_overBudget; }
+    explicit PictureFile(DecodeGuard &guard) : m_guard(guard) {}
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        stayOutOfTheWayIfLeaving();
-        if (m_stop.load())
-            m_cutShort = true;
-        else if (threadCpuNs() - m_started > kDecodeBudgetNs)
-            m_cutShort = m_overBudget = true;
-        if (m_cutShort)
+        if (!m_guard.goOn())
             return -1;
         qint64 done = 0;
         while (done < maxSize) {
@@ -148,115 +171,56 @@ protected:
     }
 
 private:
-    const std::atomic<bool> &m_stop;
-    const qint64 m_started;
-    bool m_cutShort = false;
-    bool m_overBudget = false;
+    DecodeGuard &m_guard;
 };
 
-enum class Outcome { Decoded, Failed, Stopped };
-
-// The layout of a JPEG file, read from its markers up to its first scan: what its decode costs.
-struct JpegLayout {
-    int width = 0;
-    int height = 0;
-    int components = 0;
-    // Progressive files, and files whose first scan leaves out a component, are decoded through
-    // coefficient buffers for the whole picture at its full size, whatever size it is read at.
-    bool wholePictureBuffered = false;
-    qint64 coefficientBytes = 0;
+enum class Outcome {
+    Decoded,
+    Failed,
+    Stopped,  // given up: no result
+    Later     // waits for the large decode under way, and starts again when it ends
 };
 
-// Reads the markers of the JPEG file open on fd, without moving its position. Nothing when it is
-// not a JPEG file the decoder takes (then it is left to fail in its own way).
-std::optional<JpegLayout> jpegLayout(int fd)
+// The one large decode allowed at a time. A decode that needs it while another has it is started
+// again once that one ends: the loader's threads never wait for each other.
+std::mutex g_largeLock;  // guards the two below
+bool g_largeTaken = false;
+std::vector<std::function<void()>> g_waitingForLarge;
+
+QThreadPool &decodeThreads();
+
+bool takeLargeTurnOr(std::function<void()> again)
 {
-    const auto bytesAt = [fd](qint64 offset, unsigned char *out, int count) {
-        return ::pread(fd, out, std::size_t(count), off_t(offset)) == count;
-    };
-    unsigned char start[2];
-    if (!bytesAt(0, start, 2) || start[0] != 0xFF || start[1] != 0xD8)
-        return std::nullopt;
-    JpegLayout layout;
-    bool framed = false;
-    bool progressive = false;
-    qint64 at = 2;
-    for (int segments = 0; segments < 100'000; ++segments) {
-        unsigned char marker[4];
-        if (!bytesAt(at, marker, 2) || marker[0] != 0xFF)
-            return std::nullopt;
-        if (marker[1] == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        const int code = marker[1];
-        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {  // markers without a body
-            at += 2;
-            continue;
-        }
-        if (code == 0xD9 || !bytesAt(at + 2, marker + 2, 2))
-            return std::nullopt;
-        const int length = (marker[2] << 8) | marker[3];
-        if (length < 2)
-            return std::nullopt;
-        const bool sof = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
-        std::vector<unsigned char> body;  // read only for the segments looked into
-        if (sof || code == 0xDA) {
-            body.resize(std::size_t(length - 2));
-            if (!bytesAt(at + 4, body.data(), int(body.size())))
-                return std::nullopt;
-        }
-        if (sof) {
-            if (framed || body.size() < 6)
-                return std::nullopt;
-            layout.height = (body[1] << 8) | body[2];
-            layout.width = (body[3] << 8) | body[4];
-            layout.components = body[5];
-            if (layout.components < 1 || body.size() < 6 + 3 * std::size_t(layout.components))
-                return std::nullopt;
-            progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
-            int maxH = 1;
-            int maxV = 1;
-            for (int c = 0; c < layout.components; ++c) {
-                maxH = std::max(maxH, body[7 + 3 * c] >> 4);
-                maxV = std::max(maxV, body[7 + 3 * c] & 15);
-            }
-            for (int c = 0; c < layout.components; ++c) {
-                const qint64 h = std::max(1, body[7 + 3 * c] >> 4);
-                const qint64 v = std::max(1, body[7 + 3 * c] & 15);
-                const qint64 blocksWide = (qint64(layout.width) * h + maxH * 8 - 1) / (maxH * 8);
-                const qint64 blocksHigh = (qint64(layout.height) * v + maxV * 8 - 1) / (maxV * 8);
-                layout.coefficientBytes += ((blocksWide + h - 1) / h * h) * ((blocksHigh + v - 1) / v * v) * 128;
-            }
-            framed = true;
-        } else if (code == 0xDA) {
-            if (!framed || body.empty())
-                return std::nullopt;
-            layout.wholePictureBuffered = progressive || body[0] < layout.components;
-            return layout;
-        }
-        at += 2 + length;
+    const std::lock_guard<std::mutex> locked(g_largeLock);
+    if (!g_largeTaken) {
+        g_largeTaken = true;
+        return true;
     }
-    return std::nullopt;
+    g_waitingForLarge.push_back(std::move(again));
+    return false;
 }
 
-// The size a picture is kept at: within kKeptSide a side, its proportions kept, at least a pixel.
-QSize keptSizeOf(QSize size)
+void giveBackLargeTurn()
 {
-    const qint64 longest = std::max(size.width(), size.height());
-    if (longest <= kKeptSide)
-        return size;
-    return QSize(int(std::max<qint64>(1, (qint64(size.width()) * kKeptSide + longest / 2) / longest)),
-                 int(std::max<qint64>(1, (qint64(size.height()) * kKeptSide + longest / 2) / longest)));
+    std::vector<std::function<void()>> waiting;
+    {
+        const std::lock_guard<std::mutex> locked(g_largeLock);
+        g_largeTaken = false;
+        waiting.swap(g_waitingForLarge);
+    }
+    if (delivery::leaving())
+        return;
+    for (auto &start : waiting)
+        decodeThreads().start(std::move(start));
 }
 
 // The picture in the form the painters draw fastest, reduced to the kept size. A large picture of
-// one or two bytes a pixel is first thinned without filtering, so that it is never converted at
-// its full size.
+// other than four bytes a pixel is first thinned without filtering, so that it is never
+// converted at its full size.
 QImage keptForm(QImage image)
 {
     const QSize kept = keptSizeOf(image.size());
-    if (image.depth() < 32 && kept != image.size()) {
+    if (image.depth() != 32 && kept != image.size()) {
         const QSize thinned(std::min(image.width(), 2 * kept.width()), std::min(image.height(), 2 * kept.height()));
         if (thinned != image.size())
             image = image.scaled(thinned, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -267,73 +231,30 @@ QImage keptForm(QImage image)
     return image;
 }
 
-// What Qt's JPEG reader allocates to read a picture at target: the decoder scales by M/8, the
-// smallest M whose picture is not smaller than target, and what it gives is then scaled to target
-// (a grey one converted to 32 bits first); beside the decoder's coefficient buffers for the whole
-// picture when it needs them.
-qint64 jpegCost(const JpegLayout &layout, QSize target)
+// What a picture other than a JPEG file takes to decode. The formats whose readers allocate the
+// picture the file declares take that (at the bytes a pixel of the form they read it in); any
+// other (a GIF draws its frames on a screen that may be far larger than they are) may take what
+// Qt lets a reader allocate.
+qint64 memoryToRead(const QImageReader &reader, QSize declared)
 {
-    const double factor =
-        std::min(double(layout.width) / target.width(), double(layout.height) / target.height());
-    const qint64 eighths = std::clamp(qint64(std::ceil(8 / factor)), qint64(1), qint64(8));
-    const qint64 decoded = ((qint64(layout.width) * eighths + 7) / 8) * ((qint64(layout.height) * eighths + 7) / 8);
-    const bool grey = layout.components == 1;
-    qint64 bytes = (layout.wholePictureBuffered ? layout.coefficientBytes : 0) + decoded * (grey ? 1 : 4);
-    if (eighths != 8)
-        bytes += qint64(target.width()) * target.height() * 4 + (grey ? decoded * 4 : 0);
-    return bytes;
-}
-
-// The picture as the file's orientation tag stands it.
-QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
-{
-    if (transformation & QImageIOHandler::TransformationMirror || transformation & QImageIOHandler::TransformationFlip)
-        image = std::move(image).mirrored(bool(transformation & QImageIOHandler::TransformationMirror),
-                                          bool(transformation & QImageIOHandler::TransformationFlip));
-    if (transformation & QImageIOHandler::TransformationRotate90)
-        image = image.transformed(QTransform().rotate(90));
-    return image;
-}
-
-// Reads a sequential JPEG too large to decode whole even at an eighth of its size: a band at a
-// time, each at an eighth, drawn reduced into a picture of the target size. Every band reads the
-// file from its start (the decoder cannot begin in the middle), so a band is as large as the
-// memory allows.
-QImage readInBands(PictureFile &file, const JpegLayout &layout, QSize target)
-{
-    const qint64 eighthWide = (qint64(layout.width) + 7) / 8;
-    const qint64 eighthHigh = (qint64(layout.height) + 7) / 8;
-    // A band at 32 bits a pixel (and one byte more when it is grey) takes half the budget.
-    const qint64 bandRows = std::max<qint64>(1, kDecodeMemory / 2 / (eighthWide * 5));
-    QImage reduced(target, QImage::Format_RGB32);
-    if (reduced.isNull())
-        return {};
-    reduced.fill(Qt::black);
-    QPainter painter(&reduced);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double rowHeight = double(target.height()) * 8 / double(layout.height);
-    for (qint64 row = 0; row < eighthHigh; row += bandRows) {
-        const qint64 rows = std::min(bandRows, eighthHigh - row);
-        if (!file.seek(0))
-            return {};
-        QImageReader band(&file, "jpeg");
-        band.setClipRect(QRect(0, int(row * 8), int(eighthWide * 8), int(rows * 8)));
-        band.setScaledSize(QSize(int(eighthWide), int(rows)));
-        QImage part = band.read();
-        if (part.isNull() || part.size() != QSize(int(eighthWide), int(rows)) || file.cutShort())
-            return {};
-        part.convertTo(QImage::Format_RGB32);
-        painter.drawImage(QRectF(0, double(row) * rowHeight, target.width(), double(rows) * rowHeight), part);
+    static const QList<QByteArray> declaring{"png", "bmp", "pbm", "pgm", "ppm", "xbm", "xpm"};
+    qint64 picture = qint64(kReaderAllocationMiB) * kMiB;
+    if (declaring.contains(reader.format())) {
+        const QImage::Format format = reader.imageFormat();
+        const qint64 bits = format == QImage::Format_Invalid ? 32 : std::max<qint64>(32, QImage::toPixelFormat(format).bitsPerPixel());
+        picture = qint64(declared.width()) * declared.height() * bits / 8;
     }
-    return reduced;
+    return picture + kKeepingMemory;
 }
+
+void runDecode(const FileKey &key, const std::shared_ptr<std::atomic<bool>> &stop);
 
 // Decodes the file the key names, on the calling thread. The file is opened without waiting (a
 // FIFO put in its place never blocks) and must still be the file of the key, on an ordinary file
 // system: nothing is read from it otherwise. What the decode allocates is bounded, not what the
-// file declares: a JPEG is read reduced (by the decoder, or a band at a time), and the picture
-// actually read, whatever its header said, is reduced to the kept size at once.
-Outcome decode(const FileKey &key, const std::atomic<bool> &stop, UserPicture &result)
+// file declares: a JPEG is read reduced, a row at a time, and any other picture is reduced to the
+// kept size at once.
+Outcome decode(const FileKey &key, const std::shared_ptr<std::atomic<bool>> &stop, UserPicture &result)
 {
     result = {};
     const int fd = ::open(QFile::encodeName(key.path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -345,8 +266,32 @@ Outcome decode(const FileKey &key, const std::atomic<bool> &stop, UserPicture &r
         ::close(fd);
         return Outcome::Failed;
     }
-    const std::optional<JpegLayout> jpeg = jpegLayout(fd);
-    PictureFile file(stop);
+    const auto again = [key, stop] { runDecode(key, stop); };
+    DecodeGuard guard(*stop);
+    // A decode cut short by a stop is no result; one that ran out of time is a failure.
+    const auto ended = [&guard] { return guard.cutShort() && !guard.overBudget() ? Outcome::Stopped : Outcome::Failed; };
+    if (isJpegFile(fd)) {
+        JpegPicture jpeg;
+        JpegRead read = readJpeg(fd, kOrdinaryDecodeMemory, guard, jpeg);
+        if (read == JpegRead::NeedsMoreMemory) {
+            if (!takeLargeTurnOr(again)) {
+                ::close(fd);
+                return Outcome::Later;
+            }
+            read = readJpeg(fd, kLargeDecodeMemory, guard, jpeg);
+            giveBackLargeTurn();
+        }
+        ::close(fd);
+        stayOutOfTheWayIfLeaving();
+        if (read == JpegRead::Stopped)
+            return ended();
+        if (read != JpegRead::Decoded)
+            return Outcome::Failed;
+        result.image = std::move(jpeg.image);
+        result.naturalSize = jpeg.naturalSize;
+        return Outcome::Decoded;
+    }
+    PictureFile file(guard);
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return Outcome::Failed;
@@ -354,44 +299,25 @@ Outcome decode(const FileKey &key, const std::atomic<bool> &stop, UserPicture &r
     QImageReader reader(&file);
     reader.setAutoTransform(true);  // photos stand the way they were taken
     const QSize declared = reader.size();
-    // A decode cut short by a stop is no result; one that ran out of time is a failure.
-    const auto ended = [&file] {
-        return file.cutShort() && !file.overBudget() ? Outcome::Stopped : Outcome::Failed;
-    };
     if (!declared.isValid() || declared.isEmpty())
         return ended();
-    if (declared.width() > kMaxSide || declared.height() > kMaxSide)
+    if (qint64(declared.width()) * declared.height() > kMostOtherPixels)
         return Outcome::Failed;
-    QImage image;
-    QSize natural;
-    if (jpeg && reader.format() == "jpeg" && QSize(jpeg->width, jpeg->height) == declared) {
-        const QSize target = keptSizeOf(declared);
-        if (jpegCost(*jpeg, target) <= kDecodeMemory) {
-            if (target != declared)
-                reader.setScaledSize(target);
-            image = reader.read();
-        } else if (!jpeg->wholePictureBuffered) {
-            image = oriented(readInBands(file, *jpeg, target), reader.transformation());
-        } else {
-            return Outcome::Failed;  // its coefficients alone are over the budget
-        }
-        natural = declared;
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-            natural.transpose();
-    } else {
-        // Other formats decode at their full size (the allocation limit holds whatever size the
-        // file declared); that is refused at once when the declared size is over the budget.
-        if (qint64(declared.width()) * declared.height() * 4 > kDecodeMemory)
-            return Outcome::Failed;
-        image = reader.read();
-        natural = image.size();
-    }
+    const qint64 memory = memoryToRead(reader, declared);
+    if (memory > kLargeDecodeMemory)
+        return Outcome::Failed;
+    const bool large = memory > kOrdinaryDecodeMemory;
+    if (large && !takeLargeTurnOr(again))
+        return Outcome::Later;
+    QImage image = reader.read();
     stayOutOfTheWayIfLeaving();
-    if (file.cutShort())
+    const QSize natural = image.size();
+    if (!guard.cutShort() && !image.isNull())
+        result.image = keptForm(std::move(image));
+    if (large)
+        giveBackLargeTurn();
+    if (guard.cutShort())
         return ended();  // what was read so far is no picture
-    if (image.isNull())
-        return Outcome::Failed;
-    result.image = keptForm(std::move(image));
     result.naturalSize = natural;
     return result.image.isNull() ? Outcome::Failed : Outcome::Decoded;
 }
@@ -462,6 +388,15 @@ void decoded(const FileKey &key, const std::shared_ptr<std::atomic<bool>> &stop,
     }
 }
 
+void runDecode(const FileKey &key, const std::shared_ptr<std::atomic<bool>> &stop)
+{
+    UserPicture picture;
+    const Outcome outcome = decode(key, stop, picture);
+    if (outcome == Outcome::Stopped || outcome == Outcome::Later || stop->load())
+        return;
+    delivery::deliver([key, stop, picture] { decoded(key, stop, picture); });
+}
+
 // Starts decoding the file on the loader's threads, unless that is under way.
 void decodeElsewhere(const FileKey &key, std::function<void()> whenReady)
 {
@@ -483,12 +418,7 @@ void decodeElsewhere(const FileKey &key, std::function<void()> whenReady)
         delivery::open();
         auto stop = std::make_shared<std::atomic<bool>>(false);
         g_pending.push_back({key, stop, {}});
-        decodeThreads().start([key, stop] {
-            UserPicture picture;
-            if (decode(key, *stop, picture) == Outcome::Stopped || stop->load())
-                return;
-            delivery::deliver([key, stop, picture] { decoded(key, stop, picture); });
-        });
+        decodeThreads().start([key, stop] { runDecode(key, stop); });
         pending = std::prev(g_pending.end());
     }
     if (whenReady)
@@ -513,14 +443,13 @@ UserPicture open(const QString &path, std::function<void()> whenReady, bool &pen
     // The decoders allocate the picture within the budget, whatever size the file declared (set
     // here, before any decode of the loader's starts).
     static const bool limited = [] {
-        QImageReader::setAllocationLimit(int(kDecodeMemoryMiB));
+        QImageReader::setAllocationLimit(kReaderAllocationMiB);
         return true;
     }();
     Q_UNUSED(limited);
     if (!QCoreApplication::instance()) {
-        const std::atomic<bool> neverStop{false};
         KeptPicture kept{*key, {}};
-        decode(*key, neverStop, kept.picture);
+        decode(*key, std::make_shared<std::atomic<bool>>(false), kept.picture);
         keep(kept);
         return kept.picture;
     }

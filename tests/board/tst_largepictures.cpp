@@ -2,6 +2,7 @@
 // when first drawn, a large photo is decoded in the background (the window goes on answering),
 // and a picture stretched over a large area is kept scaled without ever showing a stale one.
 
+#include "PictureFiles.h"
 #include "board/OtherAreasSupport.h"
 
 #include "board/AreaContents.h"
@@ -164,6 +165,35 @@ private slots:
         const QRect block = boundsOf(shown, kUserColour, 8);
         QVERIFY(block.isValid());
         QVERIFY(qAbs(block.center().x() - 150) <= 3 && qAbs(block.center().y() - 75) <= 3);
+    }
+
+    // Progressive photos as editors and optimisers save them, up to 108 megapixels with their
+    // colour at half size and 48 with it at full size, show at the end of their word, fitted by
+    // their own size, with no beep.
+    void progressivePhotosShow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("subsampled");
+        QTest::newRow("24 megapixels, 4:4:4") << QSize(6000, 4000) << false;
+        QTest::newRow("108 megapixels, 4:2:0") << QSize(12000, 9000) << true;
+    }
+    void progressivePhotosShow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, subsampled);
+        AreaFixture f;
+        const QString path = f.platform.documents + QStringLiteral("/Everest.jpg");
+        QVERIFY(testpictures::writeJpeg(
+            path, {size, {{0, kUserColour}}, subsampled, testpictures::JpegScans::Progressive}));
+        f.game.ps.wordsource = 2;
+        f.game.ps.stretchphotos = 0;
+        f.game.PhotoPictureFileItem = path;
+        f.game.TimeToUsePhotoPictureFlag = true;
+        render(board::paintCatPictArea, kSize, f.game);
+        QVERIFY(QTest::qWaitFor([&] { return f.log.entries().contains(QStringLiteral("mark CatPictArea")); }, 60000));
+        const QImage shown = render(board::paintCatPictArea, kSize, f.game);
+        QCOMPARE(boundsOf(shown, kUserColour, 8), board::fittedPictureRect(size, kSize.width(), kSize.height()));
+        QVERIFY(f.log.only({"beep"}).isEmpty());
     }
 
     // Decoding started with the game leaves the picture ready for its end; what was under way

@@ -3,6 +3,7 @@
 // and a picture kept scaled for a large area has the device's pixels.
 
 #include "PictureFiles.h"
+#include "ProcessFigures.h"
 #include "board/AreaContents.h"
 #include "board/Painters.h"
 #include "support/TestFiles.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -25,8 +27,13 @@
 #include <QtEndian>
 #include <atomic>
 #include <cstdio>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace testfiles;
+using namespace processfigures;
+
+Q_DECLARE_METATYPE(testpictures::JpegScans)
 
 namespace {
 
@@ -142,6 +149,23 @@ QImage noise(QSize size, quint32 seed)
     return image;
 }
 
+// --- Memory ---
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// Waits for every picture asked for, then answers whether each decoded.
+QList<bool> decodedAfterwards(const QStringList &paths)
+{
+    if (!QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 120000))
+        return {};
+    QList<bool> decoded;
+    for (const QString &path : paths) {
+        bool pending = false;
+        decoded << !board::openUserPictureInBackground(path, {}, pending).isNull();
+    }
+    return decoded;
+}
+
 // --- Leaving while a decode runs (a child process) ---
 
 std::atomic<bool> g_left{false};
@@ -175,7 +199,11 @@ int leaveWhileDecoding(int argc, char **argv)
         return 4;
     if (!board::userPicturesDecoding())
         return 5;  // the decode had ended: it was no test of leaving
-    QThread::msleep(300);  // the decode reaches its next read meanwhile
+    // The decode stops where it is: the process takes no processor time while this thread sleeps.
+    const qint64 before = processCpuNs();
+    QThread::msleep(500);
+    if (processCpuNs() - before > 100'000'000)
+        return 7;
     return g_messagesFromElsewhere.load() == 0 ? 0 : 6;
 }
 
@@ -199,18 +227,18 @@ private slots:
         QTest::addColumn<QString>("linkTo");  // "" for none, "=" for the file written
         QTest::addColumn<bool>("decodes");
         const QByteArray photo = encoded(noise({640, 480}, 5), "jpeg", 90);
-        QImage flat(8000, 8000, QImage::Format_Grayscale8);
+        QImage flat(9000, 9000, QImage::Format_Grayscale8);
         flat.fill(0x80);
         const QString none;
         QTest::newRow("plain small photo") << photo << none << true;
         QTest::newRow("progressive, many scans") << progressiveJpeg(1024, 1024, 3000) << none << true;
         QTest::newRow("huge declared size, few bytes") << progressiveJpeg(5000, 5000, 0).left(30'000) << none << true;
-        // Read progressively, its coefficients alone would take 128 MB, whatever size it is read at.
-        QTest::newRow("progressive, over the memory budget") << progressiveJpeg(7999, 7999, 0).left(30'000) << none << false;
-        QTest::newRow("declared beyond the limit") << progressiveJpeg(32000, 32000, 0).left(2'000) << none << false;
+        // Read progressively, its coefficients alone would take 450 MB, whatever size it is read at.
+        QTest::newRow("progressive, over the memory budget") << progressiveJpeg(15000, 15000, 0).left(30'000) << none << false;
+        QTest::newRow("progressive, the largest side declared") << progressiveJpeg(65535, 65535, 0).left(2'000) << none << false;
         QTest::newRow("truncated photo") << photo.left(photo.size() / 2) << none << true;
         QTest::newRow("truncated PNG") << encoded(noise({300, 200}, 6), "png").left(20'000) << none << false;
-        QTest::newRow("PNG bomb") << encoded(flat, "png") << none << false;  // over the memory budget
+        QTest::newRow("PNG bomb") << encoded(flat, "png") << none << false;  // over 64 million pixels
         QTest::newRow("not a picture") << QByteArray(5000, 'x') << none << false;
         QTest::newRow("link to a photo") << photo << QStringLiteral("=") << true;
         QTest::newRow("link to a /proc file") << QByteArray() << QStringLiteral("/proc/sys/kernel/ostype") << false;
@@ -261,23 +289,39 @@ private slots:
     }
 
     // Phone photos up to the largest side the JPEG decoder takes are read reduced and kept small,
-    // with their own size for the fitting; one whose picture is too large to decode whole even at
-    // an eighth is read a band at a time. The colour shows the photo itself was read.
+    // with their own size for the fitting; progressive ones too, up to 108 megapixels with their
+    // colour at half size (4:2:0) and 48 with it at full size (4:4:4). Their three bands of colour
+    // come out where they are in the photo, from its first row to its last.
     void largeJpegsAreReadReduced_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("108 megapixels") << QSize(12000, 9000);
-        QTest::newRow("200 megapixels") << QSize(16320, 12240);
-        QTest::newRow("the decoder's widest") << QSize(65500, 3000);
-        QTest::newRow("too large for an eighth at once") << QSize(65500, 65500);
+        QTest::addColumn<bool>("subsampled");
+        QTest::addColumn<testpictures::JpegScans>("scans");
+        using testpictures::JpegScans;
+        QTest::newRow("12 megapixels") << QSize(4000, 3000) << true << JpegScans::Sequential;
+        QTest::newRow("108 megapixels") << QSize(12000, 9000) << true << JpegScans::Sequential;
+        QTest::newRow("200 megapixels") << QSize(16320, 12240) << true << JpegScans::Sequential;
+        QTest::newRow("the decoder's widest") << QSize(65500, 3000) << true << JpegScans::Sequential;
+        QTest::newRow("too large to hold at an eighth") << QSize(65500, 65500) << true << JpegScans::Sequential;
+        QTest::newRow("progressive, 24 megapixels, 4:4:4") << QSize(6000, 4000) << false << JpegScans::Progressive;
+        QTest::newRow("progressive, 48 megapixels, 4:4:4") << QSize(8000, 6000) << false << JpegScans::Progressive;
+        QTest::newRow("progressive, 108 megapixels, 4:2:0") << QSize(12000, 9000) << true << JpegScans::Progressive;
+        QTest::newRow("a scan per colour, 96 megapixels") << QSize(12000, 8000) << true << JpegScans::OneScanPerColour;
     }
     void largeJpegsAreReadReduced()
     {
         QFETCH(QSize, size);
+        QFETCH(bool, subsampled);
+        QFETCH(testpictures::JpegScans, scans);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("phone.jpg"));
-        const QRgb colour = qRgb(0xE0, 0xA0, 0x30);
-        QVERIFY(testpictures::writeFlatJpeg(path, size, colour));
+        const QRgb top = qRgb(0x30, 0x60, 0xC0);
+        const QRgb middle = qRgb(0xE0, 0xA0, 0x30);
+        const QRgb bottom = qRgb(0x40, 0xB0, 0x50);
+        const int firstBoundary = size.height() / 6 / 16 * 16;
+        const int secondBoundary = (size.height() - size.height() / 6) / 16 * 16;
+        QVERIFY(testpictures::writeJpeg(
+            path, {size, {{0, top}, {firstBoundary, middle}, {secondBoundary, bottom}}, subsampled, scans}));
         QVERIFY(QFileInfo(path).size() < 30'000'000);
         bool pending = false;
         board::openUserPictureInBackground(path, {}, pending);
@@ -289,16 +333,62 @@ private slots:
         const QSize kept = picture.image.size();
         QVERIFY2(std::max(kept.width(), kept.height()) == 1024, qPrintable(QStringLiteral("%1 x %2").arg(kept.width()).arg(kept.height())));
         QVERIFY(qAbs(double(kept.width()) / kept.height() - double(size.width()) / size.height()) < 0.02 * size.width() / size.height() + 1.0 / kept.height() * size.width() / size.height());
-        // Every row of the middle column and the corners: a picture read in bands leaves no gap.
-        QList<QPoint> looked{QPoint(0, 0), QPoint(kept.width() - 1, kept.height() - 1)};
-        for (int y = 0; y < kept.height(); ++y)
-            looked << QPoint(kept.width() / 2, y);
-        for (const QPoint &at : looked) {
-            const QRgb got = picture.image.pixel(at);
-            QVERIFY2(qAbs(qRed(got) - qRed(colour)) <= 6 && qAbs(qGreen(got) - qGreen(colour)) <= 6 &&
-                         qAbs(qBlue(got) - qBlue(colour)) <= 6,
-                     qPrintable(QStringLiteral("%1 at %2, %3").arg(got, 0, 16).arg(at.x()).arg(at.y())));
+        // Every row at both edges and in the middle, but for the two rows either side of a
+        // boundary between bands, where the colours blend.
+        const double toKept = double(kept.height()) / size.height();
+        for (int y = 0; y < kept.height(); ++y) {
+            const double first = firstBoundary * toKept;
+            const double second = secondBoundary * toKept;
+            if (qAbs(y + 0.5 - first) < 2 || qAbs(y + 0.5 - second) < 2)
+                continue;
+            const QRgb expected = y < first ? top : y < second ? middle : bottom;
+            for (int x : {0, kept.width() / 2, kept.width() - 1}) {
+                const QRgb got = picture.image.pixel(x, y);
+                QVERIFY2(qAbs(qRed(got) - qRed(expected)) <= 6 && qAbs(qGreen(got) - qGreen(expected)) <= 6 &&
+                             qAbs(qBlue(got) - qBlue(expected)) <= 6,
+                         qPrintable(QStringLiteral("%1 at %2, %3, not %4").arg(got, 0, 16).arg(x).arg(y).arg(expected, 0, 16)));
+            }
         }
+    }
+
+    // A photo stands the way it was taken, as its Exif orientation says: the band at the top of
+    // the picture as stored ends up where the camera's top was.
+    void photosStandTheWayTheyWereTaken_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("kept");
+        QTest::addColumn<QPoint>("topBandAt");  // a pixel of the kept picture in the top band
+        QTest::addColumn<QPoint>("restAt");     // one in the rest
+        QTest::newRow("as stored") << 1 << QSize(1024, 512) << QPoint(512, 20) << QPoint(512, 490);
+        QTest::newRow("upside down") << 3 << QSize(1024, 512) << QPoint(512, 490) << QPoint(512, 20);
+        QTest::newRow("turned clockwise") << 6 << QSize(512, 1024) << QPoint(490, 512) << QPoint(20, 512);
+        QTest::newRow("turned anticlockwise") << 8 << QSize(512, 1024) << QPoint(20, 512) << QPoint(490, 512);
+    }
+    void photosStandTheWayTheyWereTaken()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, kept);
+        QFETCH(QPoint, topBandAt);
+        QFETCH(QPoint, restAt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("turned.jpg"));
+        const QRgb top = qRgb(0x30, 0x60, 0xC0);
+        const QRgb rest = qRgb(0xE0, 0xA0, 0x30);
+        testpictures::JpegPlan plan{QSize(4000, 2000), {{0, top}, {400, rest}}};
+        plan.orientation = orientation;
+        QVERIFY(testpictures::writeJpeg(path, plan));
+        bool pending = false;
+        board::openUserPictureInBackground(path, {}, pending);
+        QVERIFY(QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 60000));
+        const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.image.size(), kept);
+        QCOMPARE(picture.naturalSize, kept.width() < kept.height() ? QSize(2000, 4000) : QSize(4000, 2000));
+        const auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) <= 6 && qAbs(qGreen(a) - qGreen(b)) <= 6 && qAbs(qBlue(a) - qBlue(b)) <= 6;
+        };
+        QVERIFY(near(picture.image.pixel(topBandAt), top));
+        QVERIFY(near(picture.image.pixel(restAt), rest));
     }
 
     // A GIF's size is its first frame's, but the decoder draws it on its screen, which may be far
@@ -308,8 +398,8 @@ private slots:
     {
         QTest::addColumn<QSize>("canvas");
         QTest::addColumn<bool>("decodes");
-        QTest::newRow("within the budget") << QSize(65535, 500) << true;
-        QTest::newRow("over the budget") << QSize(65535, 600) << false;
+        QTest::newRow("within the budget") << QSize(65535, 1000) << true;
+        QTest::newRow("over the budget") << QSize(65535, 1100) << false;
     }
     void gifScreenLargerThanItsFrame()
     {
@@ -339,7 +429,8 @@ private slots:
     }
 
     // The process ends at once when it leaves during a decode that would take many seconds, after
-    // saving its record; the decode is not waited for, and reports nothing as the process ends.
+    // saving its record; the decode is not waited for, stops where it is and reports nothing as
+    // the process ends.
     void leavingDoesNotWaitForADecode()
     {
         QTemporaryDir dir;
@@ -359,6 +450,104 @@ private slots:
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(readFile(record), QByteArray("saved"));
+    }
+
+    // Memory, measured: two progressive 108-megapixel photos and two of 21 megapixels (their
+    // colour at full size) asked for at once. The large decodes take turns, one at a time beside
+    // at most one ordinary decode (a decoder's coefficients for the whole picture: 309 MiB for the
+    // large ones, 119 MiB for the others), so the process never takes more than 512 MiB beyond
+    // what it held; and what they took is given back as each ends. A small file declaring a progressive picture of the largest
+    // size is refused before anything of its size is taken.
+    void largeDecodesTakeTurns()
+    {
+        QTemporaryDir dir;
+        using testpictures::JpegScans;
+        const QString large = dir.filePath(QStringLiteral("large.jpg"));
+        const QString ordinary = dir.filePath(QStringLiteral("ordinary.jpg"));
+        // Their detail scans repeated, each decode holds its coefficients for a while.
+        QVERIFY(testpictures::writeJpeg(
+            large, {QSize(12000, 9000), {{0, 0x2060A0}}, true, JpegScans::Progressive, 0, -1, 100}));
+        QVERIFY(testpictures::writeJpeg(
+            ordinary, {QSize(5200, 4000), {{0, 0xA06020}}, false, JpegScans::Progressive, 0, -1, 300}));
+        // More names for the same files: each name is a picture of its own.
+        QStringList paths{large, ordinary};
+        const auto another = [&](const QString &of, const QString &name) {
+            paths << dir.filePath(name);
+            return ::link(QFile::encodeName(of).constData(), QFile::encodeName(paths.last()).constData()) == 0;
+        };
+        QVERIFY(another(large, QStringLiteral("large 2.jpg")));
+        QVERIFY(another(ordinary, QStringLiteral("ordinary 2.jpg")));
+        if (!resetPeakMemory())
+            QSKIP("this system does not let a process start its peak memory afresh");
+        const qint64 before = statusBytes("VmRSS");
+        bool pending = false;
+        for (const QString &path : std::as_const(paths))
+            board::openUserPictureInBackground(path, {}, pending);
+        QCOMPARE(decodedAfterwards(paths), QList<bool>(paths.size(), true));
+        const qint64 peak = statusBytes("VmHWM") - before;
+        const qint64 after = statusBytes("VmRSS") - before;
+        qInfo("peak %lld MiB beyond the %lld MiB held before, %lld MiB after", peak / kMiB, before / kMiB, after / kMiB);
+        QVERIFY2(peak >= 300 * kMiB, "the large decodes took less than their coefficients: nothing was measured");
+        QVERIFY2(peak <= 512 * kMiB, qPrintable(QStringLiteral("%1 MiB at the peak").arg(peak / kMiB)));
+        QVERIFY2(after <= 32 * kMiB, qPrintable(QStringLiteral("%1 MiB kept after the decodes").arg(after / kMiB)));
+
+        board::forgetUserPictures();
+        const QString declaring = dir.filePath(QStringLiteral("declaring.jpg"));
+        QVERIFY(testpictures::writeJpeg(
+            declaring, {QSize(65535, 65535), {{0, 0x808080}}, false, JpegScans::Progressive, 0, 20'000}));
+        QVERIFY(resetPeakMemory());
+        const qint64 small = statusBytes("VmRSS");
+        board::openUserPictureInBackground(declaring, {}, pending);
+        QVERIFY(pending);
+        QCOMPARE(decodedAfterwards({declaring}), QList<bool>{false});
+        QVERIFY2(statusBytes("VmHWM") - small <= 16 * kMiB,
+                 qPrintable(QStringLiteral("%1 MiB at the peak").arg((statusBytes("VmHWM") - small) / kMiB)));
+    }
+
+    // A file replaced between the look at it and its decode is not read: the decode finds another
+    // file under the name (the look is kept with the picture, and it is the old file's).
+    void aFileReplacedBeforeItsDecodeIsNotRead()
+    {
+        QTemporaryDir dir;
+        // Two slow pictures keep both decoders busy while the photo waits its turn.
+        const QStringList slow{dir.filePath(QStringLiteral("slow 1.jpg")), dir.filePath(QStringLiteral("slow 2.jpg"))};
+        for (const QString &path : slow) {
+            QVERIFY(writeFile(path, progressiveJpeg(2000, 2000, 3000)));
+            board::prefetchUserPicture(path);
+        }
+        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+        const QString replacement = dir.filePath(QStringLiteral("replacement.jpg"));
+        QVERIFY(testpictures::writeFlatJpeg(photo, QSize(640, 480), 0x2060A0));
+        QVERIFY(testpictures::writeFlatJpeg(replacement, QSize(640, 480), 0xA06020));
+        bool ready = false;
+        bool pending = false;
+        board::openUserPictureInBackground(photo, [&ready] { ready = true; }, pending);
+        QVERIFY(pending);
+
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(replacement).constData(), IN_OPEN | IN_ACCESS) >= 0);
+        QVERIFY(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(photo).constData()) == 0);
+        // The slow pictures change: their decodes are given up, and the photo's begins.
+        for (const QString &path : slow) {
+            QVERIFY(writeFile(path, progressiveJpeg(2000, 2000, 2999)));
+            board::prefetchUserPicture(path);
+        }
+        QVERIFY(QTest::qWaitFor([&ready] { return ready; }, 60000));
+
+        int opened = 0;
+        int read = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;)
+            for (char *at = events; at < events + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                opened += (event->mask & IN_OPEN) != 0;
+                read += (event->mask & IN_ACCESS) != 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        QVERIFY(opened >= 1);  // the decode came to the file
+        QCOMPARE(read, 0);     // and read nothing of it
     }
 
     // A picture stretched over a large area of a screen with two pixels per point is scaled to
