@@ -78,6 +78,10 @@ struct SharedFolder {
     WindowFixture catalogue;
     QTemporaryDir home;
     const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+    const QString path = QDir(preferences).filePath(kThePrefName);  // the record's
+
+    // The record of a player who has started 41 times and played 41 games.
+    bool holdPlayersRecord() const { return writeFile(path, playersRecord()); }
 };
 
 // While this lives, a save's flush to the disk first lets `landing` happen: what reaches the
@@ -307,8 +311,8 @@ private slots:
         QFETCH(QByteArray, found);
         SharedFolder folder;
         const QString &preferences = folder.preferences;
-        const QString path = QDir(preferences).filePath(kThePrefName);
-        QVERIFY(writeFile(path, playersRecord()));
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
         Copy copy(preferences);
         copy.play(true);
         QVERIFY(writeFile(path, found));
@@ -323,8 +327,8 @@ private slots:
     {
         SharedFolder folder;
         const QString &preferences = folder.preferences;
-        const QString path = QDir(preferences).filePath(kThePrefName);
-        QVERIFY(writeFile(path, playersRecord()));
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
         Copy copy(preferences);
         for (const QString &name : rejectedPrefsNames(kThePrefName))
             QVERIFY(QDir().mkpath(QDir(preferences).filePath(name)));
@@ -340,8 +344,8 @@ private slots:
     {
         SharedFolder folder;
         const QString &preferences = folder.preferences;
-        const QString path = QDir(preferences).filePath(kThePrefName);
-        QVERIFY(writeFile(path, playersRecord()));
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
         Copy copy(preferences);
         copy.play(false);
         QLockFile stopped(path + QStringLiteral(".lock"));
@@ -367,8 +371,8 @@ private slots:
         QFETCH(QString, landing);
         SharedFolder folder;
         const QString &preferences = folder.preferences;
-        const QString path = QDir(preferences).filePath(kThePrefName);
-        QVERIFY(writeFile(path, playersRecord()));
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
         Copy first(preferences);
         Copy second(preferences);
         first.play(true);
@@ -408,8 +412,8 @@ private slots:
     {
         SharedFolder folder;
         const QString &preferences = folder.preferences;
-        const QString path = QDir(preferences).filePath(kThePrefName);
-        QVERIFY(writeFile(path, playersRecord()));
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
         Copy copy(preferences);
         copy.play(true);
         ThePrefsStruct other = recordIn(path);
