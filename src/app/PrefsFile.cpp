@@ -1,18 +1,19 @@
 #include "app/PrefsFile.h"
 
+#include "app/PrefsLock.h"
 #include "game/Game.h"
 #include "platform/Ports.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -130,9 +131,37 @@ void removeStaleSaves(const QString &path)
 // Vanished: gone since it was looked at, or no longer a regular file.
 enum class ReadResult { Read, Unreadable, Vanished };
 
+// Which file stood under a name and what it held when it was read: another save puts a new
+// file in its place, and another program may write into it.
+struct Seen {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed {};
+    timespec modified {};
+    mode_t permissions = 0;
+    QByteArray image;  // the first bytes read, up to the record's size
+
+    static Seen of(const struct stat &info)
+    {
+        return {true, info.st_dev, info.st_ino, info.st_size, info.st_ctim, info.st_mtim, info.st_mode & 0777, {}};
+    }
+    // The same file, unchanged as far as its times tell.
+    bool sameAs(const Seen &other) const
+    {
+        const auto same = [](const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+        if (!exists || !other.exists)
+            return exists == other.exists;
+        return device == other.device && inode == other.inode && size == other.size &&
+               same(changed, other.changed) && same(modified, other.modified);
+    }
+};
+
 // Reads up to the record's size from the start of a regular file, without ever waiting on
-// something that is not one (it may have been swapped since it was looked at).
-ReadResult readRecord(const QString &path, QByteArray &image)
+// something that is not one (it may have been swapped since it was looked at). seen tells
+// which file was read.
+ReadResult readRecord(const QString &path, QByteArray &image, Seen *seen = nullptr)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -142,6 +171,8 @@ ReadResult readRecord(const QString &path, QByteArray &image)
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         result = ReadResult::Vanished;
     } else {
+        if (seen)
+            *seen = Seen::of(info);
         image.resize(ThePrefsStruct::kImageSize);
         qsizetype got = 0;
         while (got < image.size()) {
@@ -159,6 +190,21 @@ ReadResult readRecord(const QString &path, QByteArray &image)
     }
     ::close(fd);
     return result;
+}
+
+// Whether the file under path (which holds no link) is still the one read, as it was read: not
+// another save's put in its place, and not written into since (times are kept coarsely, so its
+// bytes are compared too).
+bool stillAsSeen(const QString &path, const Seen &seen)
+{
+    struct stat info {};
+    if (!lstatOf(path, info))
+        return !seen.exists && errno == ENOENT;
+    if (!seen.exists || !Seen::of(info).sameAs(seen))
+        return false;
+    QByteArray image;
+    Seen now;
+    return readRecord(path, image, &now) == ReadResult::Read && now.sameAs(seen) && image == seen.image;
 }
 
 // Moves a refused file aside, beside itself: a rename keeps its bytes whatever its
@@ -197,6 +243,9 @@ bool writeWhole(const PrefsSaveCalls &calls, int fd, const QByteArray &bytes)
 // long a save waits for it.
 const QString kLockSuffix = QStringLiteral(".lock");
 constexpr int kLockWaitMs = 500;
+// How many times a save reads and merges the file when other saves keep landing before its own
+// is in place; then it gives up rather than write over what it has not read.
+constexpr int kMostMerges = 4;
 
 // The counters on the disk plus what mine added to them since they were `since` (a reset counts
 // as taking away), within the range the record accepts.
@@ -210,6 +259,94 @@ PrefsCounters addCounters(const PrefsCounters &onDisk, const PrefsCounters &mine
             sum(onDisk.totalwins, mine.totalwins, since.totalwins),
             sum(onDisk.totallosses, mine.totallosses, since.totallosses)};
 }
+
+// A record the player made read-only is left as it is: one nobody may write (root included,
+// who may write anything), or one this user may not write.
+bool isReadOnly(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return false;
+    if ((info.st_mode & 0222) == 0)
+        return true;
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+        return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
+// Reads the file at path (which holds no link) for the save: record takes the file's counters
+// plus what this copy added since it last read or wrote them, and seen which file that was.
+// Something in the file's place that is not a record of this format is kept aside first; false
+// when it cannot be, and must not be written over.
+bool mergeWithFile(const Game &game, const QString &path, ThePrefsStruct &record, Seen &seen)
+{
+    seen = Seen{};
+    QByteArray image;
+    ThePrefsStruct onDisk;
+    const ReadResult read = readRecord(path, image, &seen);
+    seen.image = image;
+    if (read == ReadResult::Read && onDisk.setStringValue(image) && onDisk.prefsversion == ThePrefsStruct::kFormatMark) {
+        // What other copies have added since this one last read or wrote the file stays.
+        if (game.psCountersOnDisk)
+            record.setCounters(addCounters(onDisk.counters(), record.counters(), *game.psCountersOnDisk));
+        return true;
+    }
+    seen = Seen{};
+    // Not a record of the game's (another program's, a player's): it is never written over
+    // unless it is kept aside.
+    return read == ReadResult::Vanished || keepAside(path);
+}
+
+// The new record, written beside the file under "<name>.saving-XXXXXX" and removed unless it
+// is put in the file's place.
+class SavingFile {
+public:
+    // mode: the permissions of the file it replaces, taken from the file itself (what Qt reports
+    // mixes in what this user may do); none for a new record, which is made as every new file of
+    // the player's (0644, less what the player's umask takes away): written by its owner only.
+    SavingFile(const QString &beside, std::optional<mode_t> mode)
+    {
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int tries = 0; tries < 100 && m_fd < 0; ++tries) {
+            QByteArray suffix(6, '\0');
+            for (char &c : suffix)
+                c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+            m_name = QFile::encodeName(beside + kSavingInfix) + suffix;
+            m_fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0644);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd >= 0 && mode)
+            ::fchmod(m_fd, *mode);
+    }
+    ~SavingFile()
+    {
+        close();
+        if (m_made && !m_kept)
+            ::unlink(m_name.constData());
+    }
+    SavingFile(const SavingFile &) = delete;
+    SavingFile &operator=(const SavingFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int handle() const { return m_fd; }
+    const QByteArray &name() const { return m_name; }
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_made = m_made || m_fd >= 0;
+        m_fd = -1;
+    }
+    void keep() { m_kept = true; }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    bool m_made = false;
+    bool m_kept = false;
+};
 
 } // namespace
 
@@ -243,60 +380,58 @@ bool savetheprefs(Game &game, Platform &platform)
     QDir().mkpath(QFileInfo(path).path());  // when this fails, so does the open below
     // Another copy of the game saving at the same moment waits for this save to end, so it
     // reads the record this one writes. A lock that cannot be had (a folder that cannot take it,
-    // a copy stopped in the middle of its save) does not stop the save.
-    QLockFile lock(path + kLockSuffix);
-    lock.tryLock(kLockWaitMs);
+    // a copy stopped or slowed in the middle of its save) does not stop the save.
+    const PrefsLock lock(path + kLockSuffix, kLockWaitMs);
     const Place place = placeOf(path);
-    if (place.kind == Place::Other) {
+    if (place.kind == Place::Other || (place.kind == Place::Regular && isReadOnly(place.path))) {
         platform.alert.beep();
         return false;
     }
-    ThePrefsStruct record = game.ps;
-    if (place.kind == Place::Regular) {
-        QByteArray image;
-        ThePrefsStruct onDisk;
-        const ReadResult read = readRecord(place.path, image);
-        if (read == ReadResult::Read && onDisk.setStringValue(image) && onDisk.prefsversion == ThePrefsStruct::kFormatMark) {
-            // What other copies have added since this one last read or wrote the file stays.
-            if (game.psCountersOnDisk)
-                record.setCounters(addCounters(onDisk.counters(), record.counters(), *game.psCountersOnDisk));
-        } else if (read != ReadResult::Vanished && !keepAside(place.path)) {
-            // Not a record of the game's (another program's, a player's): it is never written
-            // over unless it is kept aside.
+    const PrefsSaveCalls &calls = prefsSaveCalls();
+    const QByteArray target = QFile::encodeName(place.path);
+    for (int merges = 1;; ++merges) {
+        ThePrefsStruct record = game.ps;
+        Seen seen;
+        if (!mergeWithFile(game, place.path, record, seen)) {
             platform.alert.beep();
             return false;
         }
+        // place.path holds no link, so the new file replaces exactly the file that was there: the
+        // whole record is written beside it, flushed to the disk, then renamed over it. A disk that
+        // is full, failing or read-only stops the save before the rename, so the old file stays
+        // whole; the new one is removed with this object.
+        SavingFile file(place.path, seen.exists ? std::optional<mode_t>(seen.permissions) : std::nullopt);
+        if (!file.isOpen()) {
+            platform.alert.beep();
+            return false;
+        }
+        const bool written = writeWhole(calls, file.handle(), record.StringValue()) && calls.fsync(file.handle()) == 0;
+        file.close();
+        if (!written) {
+            platform.alert.beep();
+            return false;
+        }
+        // Another save may have put its record in place meanwhile (its copy waited for the lock
+        // no longer than this save took): that record is read and merged again, never replaced
+        // unread.
+        if (!stillAsSeen(place.path, seen)) {
+            if (merges < kMostMerges)
+                continue;
+            platform.alert.beep();
+            return false;
+        }
+        if (calls.rename(file.name().constData(), target.constData()) != 0) {
+            platform.alert.beep();
+            return false;
+        }
+        file.keep();  // it is the record now
+        game.psCountersOnDisk = record.counters();
+        if (record.counters() != game.ps.counters()) {
+            game.ps.setCounters(record.counters());
+            game.window().repaintLater(Area::ScoreArea);
+        }
+        return true;
     }
-    // place.path holds no link, so the new file replaces exactly the file that was there: the
-    // whole record is written beside it, flushed to the disk, then renamed over it. A disk that
-    // is full, failing or read-only stops the save before the rename, so the old file stays
-    // whole; the new one is removed with this object.
-    QTemporaryFile file(place.path + kSavingInfix + QStringLiteral("XXXXXX"));
-    if (!file.open()) {
-        platform.alert.beep();
-        return false;
-    }
-    // The player's permissions stay as they were (taken from the file itself: what Qt reports
-    // mixes in what this user may do); a new record can be written only by its owner.
-    struct stat old {};
-    const bool existed = ::stat(QFile::encodeName(place.path).constData(), &old) == 0;
-    ::fchmod(file.handle(), existed ? (old.st_mode & 0777) : mode_t(0644));
-    const PrefsSaveCalls &calls = prefsSaveCalls();
-    const QByteArray image = record.StringValue();
-    const bool written = writeWhole(calls, file.handle(), image) && calls.fsync(file.handle()) == 0;
-    file.close();
-    if (!written ||
-        calls.rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(place.path).constData()) != 0) {
-        platform.alert.beep();
-        return false;
-    }
-    file.setAutoRemove(false);  // it is the record now
-    game.psCountersOnDisk = record.counters();
-    if (record.counters() != game.ps.counters()) {
-        game.ps.setCounters(record.counters());
-        game.window().repaintLater(Area::ScoreArea);
-    }
-    return true;
 }
 
 bool gettheprefs(Game &game, Platform &platform)

@@ -17,20 +17,25 @@ inline const QString kRejectedPrefsName = QStringLiteral("Quillgrove3Prefs.rejec
 // Writes the record to the file, replacing it atomically (the old file stays whole until the
 // new one is complete) and creating the folder when it is missing. The file's name may be a
 // link (as dotfile managers make): the regular file it finally leads to is replaced, or created
-// when missing, and the link stays a link. A new file can be written only by its owner; a file
-// that is there keeps its permissions.
+// when missing, and the link stays a link. A new file is made as every new file of the
+// player's, 0644 less what the player's umask takes away, so only its owner can write it; a file
+// that is there keeps its permissions, and one the player made read-only is left as it is.
 //
 // Two copies of the game may run at once on the same file: the save takes a lock beside the file
 // ("Quillgrove3Prefs.lock"; when it cannot be had within a moment the save goes on without it),
 // reads the file again, and the record's counters (program starts, games, wins, losses) become
 // the file's plus what this copy added since it last read or wrote the file, so no start and no
-// game of the other copy is lost; everything else is this copy's record. The record in memory
-// takes the counters written. Something in the file's place that is not a whole record of this
-// format is kept aside first, as the load does; when it cannot be, nothing is written.
+// game of the other copy is lost; everything else is this copy's record. Just before the new file
+// is put in place the save looks again: when another save (one that gave up waiting for the lock)
+// has put its record there meanwhile, that record is read and merged in turn, a few times at
+// most. The record in memory takes the counters written. Something in the file's place that is
+// not a whole record of this format is kept aside first, as the load does; when it cannot be,
+// nothing is written.
 //
 // True when written; false, after one alert sound, when there is no preferences folder, when
-// the file cannot be created, when something other than a regular file stands in its place (a
-// folder, a device, a pipe, a link to one of them, a loop of links), which is left alone, when
+// the file cannot be created, when it is read-only, when something other than a regular file
+// stands in its place (a folder, a device, a pipe, a link to one of them, a loop of links), which
+// is left alone, when other saves kept replacing the file faster than this one could read it, when
 // this run must not write over the file (it was refused at start and could not be kept aside,
 // or it is no record and cannot be kept aside now), or when the new file cannot be written
 // whole, flushed to the disk or put in the old one's place (a full, failing or read-only disk):

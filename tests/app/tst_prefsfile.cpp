@@ -76,6 +76,18 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The player's umask while this lives; the test's own comes back however the test ends.
+class PlayersUmask {
+public:
+    explicit PlayersUmask(mode_t players) : m_own(::umask(players)) {}
+    ~PlayersUmask() { ::umask(m_own); }
+    PlayersUmask(const PlayersUmask &) = delete;
+    PlayersUmask &operator=(const PlayersUmask &) = delete;
+
+private:
+    mode_t m_own;
+};
+
 // Restores a folder's permissions when the test ends, so that its temporary folder can go.
 struct FolderMode {
     QString path;
@@ -405,24 +417,32 @@ private slots:
         QCOMPARE(recordIn(stored).maxguesses, 6);
     }
 
-    // A new record can be written by its owner only, whatever the umask; a record whose
-    // permissions the player chose keeps them through every save (behind a link, the file it
-    // leads to keeps them).
+    // A new record is made as every new file of the player's: 0644 less what the player's umask
+    // takes away, and never writable by others whatever the umask. A record whose permissions
+    // the player chose keeps them through every save (behind a link, the file it leads to keeps
+    // them).
     void theRecordsPermissions_data()
     {
         QTest::addColumn<int>("mode");  // the player's record's, or -1 for none yet
         QTest::addColumn<bool>("link");
-        QTest::newRow("a new record") << -1 << false;
-        QTest::newRow("a new record behind a link") << -1 << true;
-        QTest::newRow("600") << 0600 << false;
-        QTest::newRow("640") << 0640 << false;
-        QTest::newRow("400, read only") << 0400 << false;
-        QTest::newRow("600 behind a link") << 0600 << true;
+        QTest::addColumn<int>("playersUmask");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("a new record, umask 022") << -1 << false << 0022 << 0644;
+        QTest::newRow("a new record, umask 077") << -1 << false << 0077 << 0600;
+        QTest::newRow("a new record, umask 027") << -1 << false << 0027 << 0640;
+        QTest::newRow("a new record, umask 000") << -1 << false << 0000 << 0644;
+        QTest::newRow("a new record behind a link, umask 077") << -1 << true << 0077 << 0600;
+        QTest::newRow("600") << 0600 << false << 0000 << 0600;
+        QTest::newRow("640") << 0640 << false << 0000 << 0640;
+        QTest::newRow("664, umask 077") << 0664 << false << 0077 << 0664;
+        QTest::newRow("600 behind a link") << 0600 << true << 0000 << 0600;
     }
     void theRecordsPermissions()
     {
         QFETCH(int, mode);
         QFETCH(bool, link);
+        QFETCH(int, playersUmask);
+        QFETCH(int, expected);
         WindowFixture f;
         const QString stored =
             link ? QDir(f.home.path()).filePath(QStringLiteral("dotfiles/quillgrove.prefs")) : f.prefsPath();
@@ -434,25 +454,64 @@ private slots:
             QVERIFY(writeFile(stored, playersRecord()));
             QCOMPARE(::chmod(QFile::encodeName(stored).constData(), mode_t(mode)), 0);
         }
-        const mode_t umask = ::umask(0);  // the most permissive the player could have
-        f.start();
-        ::umask(umask);
-        f.window->ps.totalgames = 50;
-        QVERIFY(savetheprefs(*f.window, f.platform.ports()));
-        f.window->close();
-
+        {
+            const PlayersUmask players{mode_t(playersUmask)};
+            f.start();
+            f.window->ps.totalgames = 50;
+            QVERIFY(savetheprefs(*f.window, f.platform.ports()));
+            f.window->close();
+        }
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 0);
         QCOMPARE(recordIn(stored).totalgames, 50);
         if (link)
             QCOMPARE(QFile::symLinkTarget(f.prefsPath()), stored);
         struct stat info {};
         QCOMPARE(::lstat(QFile::encodeName(stored).constData(), &info), 0);
-        const int now = int(info.st_mode & 07777);
-        if (mode >= 0) {
-            QCOMPARE(now, mode);
-        } else {
-            QVERIFY2((now & 0600) == 0600, qPrintable(QString::number(now, 8)));
-            QVERIFY2((now & 0022) == 0, qPrintable(QString::number(now, 8)));
-        }
+        QCOMPARE(QString::number(info.st_mode & 07777, 8), QString::number(expected, 8));
+    }
+
+    // A record the player made read-only is left exactly as the player set it: every save beeps
+    // and writes nothing, while the game plays on with the record it read. (Run both as root,
+    // who may write anything, and as an ordinary user.)
+    void aReadOnlyRecordIsLeftAsThePlayerSetIt_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("444") << 0444 << false;
+        QTest::newRow("400") << 0400 << false;
+        QTest::newRow("555") << 0555 << false;
+        QTest::newRow("444 behind a link") << 0444 << true;
+    }
+    void aReadOnlyRecordIsLeftAsThePlayerSetIt()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, link);
+        unprivileged::ranAsUnprivilegedUser();  // as root, the row runs as "nobody" as well
+        WindowFixture f;
+        const QString stored =
+            link ? QDir(f.home.path()).filePath(QStringLiteral("dotfiles/quillgrove.prefs")) : f.prefsPath();
+        QVERIFY(writeFile(stored, playersRecord()));
+        QVERIFY(QDir().mkpath(f.platform.preferences));
+        if (link)
+            QVERIFY(makeLink(stored, f.prefsPath()));
+        QCOMPARE(::chmod(QFile::encodeName(stored).constData(), mode_t(mode)), 0);
+        const Entry before = entryAt(stored);
+
+        f.window->show();
+        f.start();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 0);
+        QCOMPARE(f.window->ps.programstarts, 42);
+        f.window->ps.totalgames = 50;
+        QVERIFY(!savetheprefs(*f.window, f.platform.ports()));
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 1);
+        f.window->close();
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 2);
+        QCOMPARE(f.log.entries().last(), QStringLiteral("quit 0"));
+        QCOMPARE(entryAt(stored), before);
+        if (link)
+            QCOMPARE(QFile::symLinkTarget(f.prefsPath()), stored);
+        QCOMPARE(filesIn(f.platform.preferences), QStringList{kThePrefName});
+        QCOMPARE(filesIn(QFileInfo(stored).path()), QStringList{QFileInfo(stored).fileName()});
     }
 
     // A save killed between writing its new file and renaming it over the old one leaves

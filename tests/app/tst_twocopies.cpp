@@ -4,6 +4,7 @@
 // record of the game's is kept aside before a save writes over it.
 
 #include "app/PrefsFile.h"
+#include "app/PrefsLock.h"
 #include "app/StartUp.h"
 #include "support/TestResources.h"
 #include "support/TestFiles.h"
@@ -11,10 +12,18 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QProcess>
 #include <QSet>
+#include <QSysInfo>
 #include <QTest>
 
 #include <cerrno>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testfiles;
 
@@ -69,7 +78,66 @@ struct SharedFolder {
     WindowFixture catalogue;
     QTemporaryDir home;
     const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+    const QString path = QDir(preferences).filePath(kThePrefName);  // the record's
+
+    // The record of a player who has started 41 times and played 41 games.
+    bool holdPlayersRecord() const { return writeFile(path, playersRecord()); }
 };
+
+// While this lives, a save's flush to the disk first lets `landing` happen: what reaches the
+// record between that save's merge and its rename, as when its disk is slow and the other copy
+// stops waiting for the lock. Only the first flush does, or every flush with `every`; never the
+// flush of a save made by `landing` itself.
+class SlowFlush {
+public:
+    explicit SlowFlush(std::function<void()> landing, bool every = false) : m_saved(prefsSaveCalls())
+    {
+        s_landing = std::move(landing);
+        s_every = every;
+        s_landed = 0;
+        prefsSaveCalls().fsync = [](int fd) {
+            if (!s_busy && (s_every || s_landed == 0)) {
+                s_busy = true;
+                ++s_landed;
+                s_landing();
+                s_busy = false;
+            }
+            return ::fsync(fd);
+        };
+    }
+    ~SlowFlush()
+    {
+        prefsSaveCalls() = m_saved;
+        s_landing = nullptr;
+    }
+    int landed() const { return s_landed; }
+
+private:
+    static inline std::function<void()> s_landing;
+    static inline bool s_every = false;
+    static inline bool s_busy = false;
+    static inline int s_landed = 0;
+    PrefsSaveCalls m_saved;
+};
+
+// Writes bytes into the file at path in place (the same file, as an editor may), not by rename.
+bool writeInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The number of a process that has ended.
+qint64 endedProcess()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    if (!ended.waitForStarted())
+        return 0;
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    return pid;
+}
 
 } // namespace
 
@@ -243,8 +311,8 @@ private slots:
         QFETCH(QByteArray, found);
         SharedFolder folder;
         const QString &preferences = folder.preferences;
-        const QString path = QDir(preferences).filePath(kThePrefName);
-        QVERIFY(writeFile(path, playersRecord()));
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
         Copy copy(preferences);
         copy.play(true);
         QVERIFY(writeFile(path, found));
@@ -259,8 +327,8 @@ private slots:
     {
         SharedFolder folder;
         const QString &preferences = folder.preferences;
-        const QString path = QDir(preferences).filePath(kThePrefName);
-        QVERIFY(writeFile(path, playersRecord()));
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
         Copy copy(preferences);
         for (const QString &name : rejectedPrefsNames(kThePrefName))
             QVERIFY(QDir().mkpath(QDir(preferences).filePath(name)));
@@ -276,8 +344,8 @@ private slots:
     {
         SharedFolder folder;
         const QString &preferences = folder.preferences;
-        const QString path = QDir(preferences).filePath(kThePrefName);
-        QVERIFY(writeFile(path, playersRecord()));
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
         Copy copy(preferences);
         copy.play(false);
         QLockFile stopped(path + QStringLiteral(".lock"));
@@ -285,6 +353,163 @@ private slots:
         QVERIFY(copy.save());
         QCOMPARE(recordIn(path).totallosses, 12);
         QCOMPARE(recordIn(path).programstarts, 42);
+    }
+
+    // A save whose flush to the disk is slow (a network home) outlasts the other copy's wait for
+    // the lock: the other copy saves meanwhile, and the slow save, about to put its record in
+    // place, finds the file changed. It reads and merges that file again: no start and no game of
+    // either copy is lost.
+    void aSaveLandingBeforeTheRenameIsMerged_data()
+    {
+        QTest::addColumn<QString>("landing");
+        QTest::newRow("the other copy's save") << "save";
+        QTest::newRow("the other copy's save, the record gone before") << "save after removal";
+        QTest::newRow("the other copy's record written in place") << "in place";
+    }
+    void aSaveLandingBeforeTheRenameIsMerged()
+    {
+        QFETCH(QString, landing);
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
+        Copy first(preferences);
+        Copy second(preferences);
+        first.play(true);
+        second.play(false);
+        if (landing == QLatin1String("save after removal"))
+            QVERIFY(QFile::remove(path));
+        {
+            SlowFlush slow([&] {
+                if (landing == QLatin1String("in place"))
+                    QVERIFY(writeInPlace(path, second.w().ps.StringValue()));
+                else
+                    QVERIFY(second.save());
+            });
+            QVERIFY(first.save());
+            QCOMPARE(slow.landed(), 1);
+        }
+        QCOMPARE(first.beeps(), 0);
+        const ThePrefsStruct stored = recordIn(path);
+        QCOMPARE(stored.programstarts, 43);
+        QCOMPARE(stored.totalgames, 43);
+        QCOMPARE(stored.totalwins, 31);
+        QCOMPARE(stored.totallosses, 12);
+        QCOMPARE(first.w().ps, stored);
+        QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
+        if (landing == QLatin1String("in place"))
+            return;  // the second copy never saved: it would count its game again
+        // Both close: nothing is counted twice.
+        second.w().close();
+        first.w().close();
+        QCOMPARE(recordIn(path).counters(), stored.counters());
+    }
+
+    // Saves that keep landing, one before every rename: the save reads the file a few times,
+    // then gives up with a beep rather than write over a record it has not read; it never hangs.
+    // The next save, once the file is still, counts this copy's game on top of the last record.
+    void savesThatNeverStopLandingEndTheSave()
+    {
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
+        Copy copy(preferences);
+        copy.play(true);
+        ThePrefsStruct other = recordIn(path);
+        {
+            SlowFlush slow(
+                [&] {
+                    other.totalgames += 1;
+                    other.totallosses += 1;
+                    QVERIFY(writeFile(path, other.StringValue()));
+                },
+                true);
+            QVERIFY(!copy.save());
+            QVERIFY(slow.landed() > 1);
+        }
+        QCOMPARE(copy.beeps(), 1);
+        QCOMPARE(readFile(path), other.StringValue());
+        QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
+        QVERIFY(copy.save());
+        const ThePrefsStruct stored = recordIn(path);
+        QCOMPARE(stored.totalgames, other.totalgames + 1);
+        QCOMPARE(stored.totalwins, other.totalwins + 1);
+        QCOMPARE(stored.totallosses, other.totallosses);
+        QCOMPARE(stored.programstarts, 42);
+    }
+
+    // What stands in the lock's place and plainly is no lock of a running copy is cleared, so
+    // the lock is had at once; a lock a copy holds (also one it is just making, still empty) and
+    // what is not ours to remove stay as they are.
+    void whatIsNoLockIsCleared_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("an empty file") << "empty" << true;
+        QTest::newRow("a text") << "text" << true;
+        QTest::newRow("an empty folder") << "folder" << true;
+        QTest::newRow("the lock of a copy that has ended") << "ended" << true;
+        QTest::newRow("the lock of a running copy") << "held" << false;
+        QTest::newRow("an empty file a copy holds") << "empty held" << false;
+        QTest::newRow("a folder with a file in it") << "full folder" << false;
+        QTest::newRow("a link") << "link" << false;
+        QTest::newRow("a pipe") << "pipe" << false;
+    }
+    void whatIsNoLockIsCleared()
+    {
+        QFETCH(QString, found);
+        QFETCH(bool, cleared);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kThePrefName + QStringLiteral(".lock"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(writeFile(elsewhere, "the player's\n"));
+        QLockFile running(path);
+        int holder = -1;
+        if (found == QLatin1String("empty")) {
+            QVERIFY(writeFile(path, QByteArray()));
+        } else if (found == QLatin1String("text")) {
+            QVERIFY(writeFile(path, "quillgrove\n"));
+        } else if (found == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (found == QLatin1String("ended")) {
+            const qint64 pid = endedProcess();
+            QVERIFY(pid > 0);
+            QVERIFY(writeFile(path, QByteArray::number(pid) + "\nquillgrove\n" + QSysInfo::machineHostName().toUtf8() +
+                                        '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n'));
+        } else if (found == QLatin1String("held")) {
+            QVERIFY(running.tryLock(0));
+        } else if (found == QLatin1String("empty held")) {
+            holder = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            QVERIFY(holder >= 0);
+            QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        } else if (found == QLatin1String("full folder")) {
+            QVERIFY(writeFile(QDir(path).filePath(QStringLiteral("notes")), "the player's\n"));
+        } else if (found == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere, path));
+        } else if (found == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        }
+        struct stat before {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        const QByteArray bytesBefore = QFileInfo(path).isFile() ? readFile(path) : QByteArray();
+        {
+            const PrefsLock lock(path, 0);  // no wait: had only if what was there is gone
+            QCOMPARE(lock.isLocked(), cleared);
+        }
+        struct stat after {};
+        if (cleared) {
+            QVERIFY(::lstat(QFile::encodeName(path).constData(), &after) != 0);  // and the lock freed
+        } else {
+            QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_mode, before.st_mode);
+            if (QFileInfo(path).isFile())
+                QCOMPARE(readFile(path), bytesBefore);
+        }
+        QCOMPARE(readFile(elsewhere), QByteArray("the player's\n"));
+        if (holder >= 0)
+            ::close(holder);
     }
 };
 

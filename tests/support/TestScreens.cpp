@@ -1,5 +1,7 @@
 #include "support/TestScreens.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <QByteArray>
 #include <QDir>
 
@@ -9,26 +11,6 @@
 #include <unistd.h>
 
 namespace testscreens {
-
-namespace {
-
-// The platform's configuration file, removed when the program ends.
-struct ConfigFile {
-    QByteArray path;
-    ~ConfigFile()
-    {
-        if (!path.isEmpty())
-            ::unlink(path.constData());
-    }
-};
-
-ConfigFile &configFile()
-{
-    static ConfigFile file;
-    return file;
-}
-
-} // namespace
 
 bool useScreens(const QList<QRect> &screens)
 {
@@ -48,14 +30,14 @@ bool useScreens(const QList<QRect> &screens)
     }
     json += "]}";
 
-    QByteArray path = QFile::encodeName(QDir::tempPath()) + "/qg-screens-XXXXXX";
+    // In the program's own temporary folder, which goes with the program.
+    QByteArray path = QFile::encodeName(testtemporary::programFolder()) + "/qg-screens-XXXXXX";
     const int fd = ::mkstemp(path.data());
     if (fd < 0)
         return false;
     // Readable by an unprivileged copy of the program.
     const bool written = ::fchmod(fd, 0644) == 0 && ::write(fd, json.constData(), size_t(json.size())) == json.size();
     ::close(fd);
-    configFile().path = path;
     if (!written)
         return false;
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path);

@@ -1,0 +1,25 @@
+# The test programs' temporary folder. STEP=make makes FOLDER, empty, for every user to pass
+# through; STEP=check waits a moment for the programs that have just ended to have their folders
+# removed, then removes FOLDER and fails when anything was left in it.
+if(STEP STREQUAL "make")
+  file(REMOVE_RECURSE ${FOLDER})
+  file(MAKE_DIRECTORY ${FOLDER})
+  file(CHMOD ${FOLDER} DIRECTORY_PERMISSIONS
+       OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+elseif(STEP STREQUAL "check")
+  set(left "")
+  foreach(wait RANGE 100)
+    file(GLOB left LIST_DIRECTORIES true ${FOLDER}/* ${FOLDER}/.*)
+    if(NOT left)
+      break()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  endforeach()
+  file(REMOVE_RECURSE ${FOLDER})
+  if(left)
+    string(REPLACE ";" "\n  " left "${left}")
+    message(FATAL_ERROR "The tests left these behind in their temporary folder:\n  ${left}")
+  endif()
+else()
+  message(FATAL_ERROR "STEP must be make or check")
+endif()
