@@ -48,8 +48,14 @@ int fitted(int start, int length, int areaStart, int areaLength, bool hangsFromS
 
 } // namespace
 
-QPoint placeFrameOnScreens(const QRect &frame, const QList<QRect> &screens)
+QRect placeBoardOnScreens(const QRect &board, const WindowChrome &chrome, QSize minimumBoard,
+                          const QList<QRect> &screens)
 {
+    // The record keeps the content's top-left corner (the menu bar's) and the board's size.
+    const QSize bar(0, chrome.menuBar);
+    const QRect frame = QRect(board.topLeft(), board.size() + bar).marginsAdded(chrome.frame);
+    const QSize minimum = (minimumBoard + bar).grownBy(chrome.frame);
+
     const QRect *home = nullptr;
     qint64 shown = 0;
     for (const QRect &screen : screens) {
@@ -70,7 +76,12 @@ QPoint placeFrameOnScreens(const QRect &frame, const QList<QRect> &screens)
         }
     }
     if (!home)
-        return frame.topLeft();
-    return QPoint(fitted(frame.left(), frame.width(), home->left(), home->width(), false),
-                  fitted(frame.top(), frame.height(), home->top(), home->height(), true));
+        return board;
+    const QSize size(std::min(frame.width(), std::max(home->width(), minimum.width())),
+                     std::min(frame.height(), std::max(home->height(), minimum.height())));
+    const QRect placed(fitted(frame.left(), size.width(), home->left(), home->width(), false),
+                       fitted(frame.top(), size.height(), home->top(), home->height(), true), size.width(),
+                       size.height());
+    const QRect content = placed.marginsRemoved(chrome.frame);
+    return QRect(content.topLeft(), content.size() - bar);
 }

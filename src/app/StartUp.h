@@ -5,6 +5,7 @@
 // game and gives the window its stored frame.
 
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -18,12 +19,23 @@ void applicationOpen(Window1 &window, Platform &platform);
 // load has sounded its one alert). Afterwards the record in memory is the one to save.
 void loadPrefsAtStart(Window1 &window, Platform &platform);
 
-// Where a window starts whose whole frame (title bar and borders included) would stand at
-// `frame`, given the usable areas of the screens, the primary screen first: the new top-left
-// corner of the frame. The window goes to the screen that shows most of it, or to the nearest
-// screen when no usable area shows any of it (it lies under a panel, or only its frame reaches a
-// screen: the board itself off every screen is set at the default place before this), and moves
-// as little as needed to lie wholly on it. A window wider than that screen covers its width, one
-// taller than it hangs from its top edge: either way the title bar is on the screen. The frame's
-// size never changes. With no screen at all the frame stays where it is.
-QPoint placeFrameOnScreens(const QRect &frame, const QList<QRect> &screens);
+// What stands around the window's board: the menu bar above it, inside the window's content,
+// and the window manager's frame (title bar and borders) around the content.
+struct WindowChrome {
+    int menuBar = 0;
+    QMargins frame;
+};
+
+// Where a window starts whose board the record keeps at `board` (the left and top edges of the
+// window's content, the board's width and height), given what stands around the board, the
+// smallest board the window takes and the usable areas of the screens, the primary first: the
+// board's new place and size, as the record keeps them. The whole window, menu bar and frame
+// included, goes to the screen that shows most of it, or to the nearest screen when no usable
+// area shows any of it (it lies under a panel, or only its frame reaches a screen: the board
+// itself off every screen is set at the default place before this). A window larger than that
+// screen is made smaller to fit it, never below its smallest size; it then moves as little as
+// needed to lie wholly on the screen. A window that stays wider than the screen covers its
+// width, one that stays taller hangs from its top edge: either way the title bar is on the
+// screen. With no screen at all the window stays as it is.
+QRect placeBoardOnScreens(const QRect &board, const WindowChrome &chrome, QSize minimumBoard,
+                          const QList<QRect> &screens);

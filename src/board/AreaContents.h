@@ -19,8 +19,10 @@ namespace board {
 
 // --- Message bar ---
 
-// The message the bar shows for its current message kind ("" for none).
+// The message the bar shows for its current message kind ("" for none); while the new game's
+// word waits for a large photo folder to be listed, that it is being read.
 QString messageBarText(const Game &game);
+extern const QString kReadingPhotoFolderMessage;
 // The bar's font: the system's ordinary font, set in pixels.
 QFont messageBarFont();
 // The baseline of the message, from the bar's top edge.

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 // A scroll bar that keeps its last drawing while nothing it shows has changed. The style draws a
@@ -99,6 +101,16 @@ bool InfoTextView::isModifierOnly(int key)
     }
 }
 
+bool InfoTextView::isTyped(Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!held)
+        return true;
+    if (held != (Qt::ControlModifier | Qt::AltModifier) || text.isEmpty())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
 QString InfoTextView::keyText(const QKeyEvent &event)
 {
     const QString text = event.text();
@@ -125,8 +137,10 @@ bool InfoTextView::event(QEvent *event)
 
 void InfoTextView::keyPressEvent(QKeyEvent *event)
 {
-    // A held key repeats only for the text (scrolling): the game counts one press.
-    if (!isModifierOnly(event->key()) && !event->isAutoRepeat() && m_keyDown && m_keyDown(keyText(*event))) {
+    // A held key repeats only for the text (scrolling): the game counts one press. A command
+    // chord (Alt+H reaching for a menu) is no key of the game's.
+    if (!isModifierOnly(event->key()) && !event->isAutoRepeat() && isTyped(event->modifiers(), event->text()) &&
+        m_keyDown && m_keyDown(keyText(*event))) {
         event->accept();
         return;
     }

@@ -27,6 +27,11 @@ public:
     // Keys that only change other keys (Shift, Ctrl, Alt, AltGr, Meta, Caps Lock, dead accents):
     // they are not keys the game reacts to.
     static bool isModifierOnly(int key);
+    // Whether a key pressed with these modifiers, giving this text, is typed. Shift and Caps
+    // Lock only change a letter's case; a key held with Ctrl, Alt or Meta is a command or nothing.
+    // Ctrl and Alt held together on a key that still gives a printable character are AltGr as
+    // Windows-like layouts report it: the character of the key's third level, typed.
+    static bool isTyped(Qt::KeyboardModifiers modifiers, const QString &text);
 
 protected:
     bool event(QEvent *event) override;

@@ -11,8 +11,13 @@
 
 namespace board {
 
+const QString kReadingPhotoFolderMessage = QStringLiteral("Reading the photo folder...");
+
 QString messageBarText(const Game &game)
 {
+    // There is no word, and so no hint, until the listing comes.
+    if (game.isReadingPhotoFolder())
+        return kReadingPhotoFolderMessage;
     switch (game.gHINTTYPE) {
     case 1: return game.hintAvailable() ? game.HintTextTitleClickString : game.HintTextTitleString;
     case 2: return game.hintAvailable() ? game.thenexthinttext : game.HintTextNotAvailableString;

@@ -47,7 +47,7 @@ void Window1::postprefs()
     }
     newgame();
     setBoardFrame(QRect(ps.windowleft, ps.windowtop, ps.windowwidth, ps.windowheight));
-    m_titleBarCheckPending = !keepTitleBarOnScreen();
+    startFittingToScreens();
     m_framePlaced = true;
 }
 

@@ -68,6 +68,8 @@ public:
     // For the commands that would start a new game: beeps and answers true while a guess is
     // being resolved.
     bool refuseNewGameWhileResolving();
+    // The new game's word waits for a large photo folder to be listed (the message bar says so).
+    bool isReadingPhotoFolder() const { return m_readingPhotoFolder; }
     // Counts the games started in this run; a press taken in one game never acts in the next.
     quint64 gameSerial() const { return m_gameSerial; }
 
@@ -139,6 +141,7 @@ private:
     void playRandomSound(const std::array<SoundRef, N> &table);
 
     bool m_resolving = false;
+    bool m_readingPhotoFolder = false;
     quint64 m_gameSerial = 0;
 
     // Letters that arrived while a guess was being resolved, with the game they belong to.

@@ -91,11 +91,13 @@ void Game::getaword()
         // wait their turn, and commands that would start another game beep.
         theword.clear();
         m_resolving = true;
+        m_readingPhotoFolder = true;
         words::photoListingLater(documents, [this, game = std::weak_ptr<char>(m_lifetime)](
                                                 const words::PhotoListing &listing) {
             if (game.expired())
                 return;
             m_resolving = false;
+            m_readingPhotoFolder = false;
             if (quitting())
                 return;
             handOverWord(!takePhotoWord(listing));

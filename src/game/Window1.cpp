@@ -277,13 +277,13 @@ bool Window1::event(QEvent *event)
     const bool handled = QMainWindow::event(event);
     // The window manager frames the window some time after the start placed it; the first
     // paint, move or activation after that finds the frame known.
-    if (m_titleBarCheckPending) {
+    if (m_fitPending) {
         switch (event->type()) {
         case QEvent::Paint:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowActivate:
-            m_titleBarCheckPending = !keepTitleBarOnScreen();
+            fitToScreens();
             break;
         default:
             break;
@@ -324,37 +324,56 @@ QRect Window1::boardFrame() const
 
 void Window1::setBoardFrame(const QRect &frame)
 {
-    const QSize chrome(0, menuBarHeight());
-    QRect outer(frame.topLeft(), frame.size() + chrome);
+    QRect outer(frame.topLeft(), frame.size() + QSize(0, menuBarHeight()));
     const QList<QScreen *> screens = QGuiApplication::screens();
     const bool onScreen = std::any_of(screens.begin(), screens.end(),
                                       [&](const QScreen *screen) { return screen->geometry().intersects(outer); });
     if (!onScreen)
         outer.moveTopLeft(QPoint(kDefaultLeft, kDefaultTop));
-    m_askedGeometry = outer;
-    setGeometry(outer);
+    m_askedBoard = QRect(outer.topLeft(), frame.size());
+    askGeometry(outer);
 }
 
-bool Window1::keepTitleBarOnScreen()
+void Window1::askGeometry(const QRect &content)
+{
+    m_askedGeometry = content;
+    setGeometry(content);
+}
+
+void Window1::startFittingToScreens()
+{
+    m_fitPending = true;
+    fitToScreens();
+}
+
+std::optional<QRect> Window1::fittedToScreens(const QRect &board) const
 {
     const QRect outer = frameGeometry();
     const QRect content = geometry();
     if (outer == content)
-        return false;  // not framed yet
-    // The frame's margins are known once the window is framed; the place may still be on its
-    // way to the window manager, so the place asked for is the one checked.
-    const QRect asked = m_askedGeometry.isValid() ? m_askedGeometry : content;
-    const QRect framed = asked.adjusted(outer.left() - content.left(), outer.top() - content.top(),
-                                        outer.right() - content.right(), outer.bottom() - content.bottom());
+        return std::nullopt;  // not framed yet
+    const QMargins frame(content.left() - outer.left(), content.top() - outer.top(), outer.right() - content.right(),
+                         outer.bottom() - content.bottom());
+    // The menu bar as laid out: its height may differ from what it measured before the window
+    // showed (the desktop's font arrives late).
+    const int bar = m_board->y();
     QList<QRect> usable;
     for (const QScreen *screen : QGuiApplication::screens())
         usable.append(screen->availableGeometry());
-    const QPoint shift = placeFrameOnScreens(framed, usable) - framed.topLeft();
-    if (!shift.isNull()) {
-        m_askedGeometry = asked.translated(shift);
-        setGeometry(m_askedGeometry);
-    }
-    return true;
+    const QRect placed = placeBoardOnScreens(board, WindowChrome{bar, frame}, m_board->minimumSize(), usable);
+    return QRect(placed.topLeft(), placed.size() + QSize(0, bar));
+}
+
+void Window1::fitToScreens()
+{
+    // The frame's margins are known once the window is framed; the place may still be on its
+    // way to the window manager, so the place asked for is the one fitted.
+    const std::optional<QRect> fitted = fittedToScreens(m_askedBoard);
+    if (!fitted)
+        return;
+    m_fitPending = false;
+    if (*fitted != m_askedGeometry)
+        askGeometry(*fitted);
 }
 
 QWidget *Window1::areaWidget(Area area) const

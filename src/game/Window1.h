@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BoardCanvas;
 class GameWindows;
@@ -131,11 +132,11 @@ public:
     // Places the window so; a frame that lies on no screen keeps its size and takes the default
     // position.
     void setBoardFrame(const QRect &frame);
-    // Moves the window as little as needed for it to lie wholly on a screen, title bar included
-    // (a window larger than the screen covers it, its title bar on it), so the player can always
-    // take hold of it (placeFrameOnScreens). Does nothing while the window manager has not
-    // framed the window yet; returns whether the frame was known.
-    bool keepTitleBarOnScreen();
+    // Brings the whole window, menu bar and frame included, onto a screen once the window
+    // manager has framed it: a window larger than the screen is made smaller to fit it (never
+    // below its smallest size), then it moves as little as needed (placeBoardOnScreens), so the
+    // player can always take hold of it.
+    void startFittingToScreens();
 
     // --- WindowPort ---
     void repaintNow(Area area) override;
@@ -172,11 +173,18 @@ private:
     QWidget *m_board = nullptr;
     // Set once the start has given the window its stored frame (after the first game began).
     bool m_framePlaced = false;
-    // Set while the start's placement still waits for the window manager's frame, so the title
-    // bar is checked once the frame is known.
-    bool m_titleBarCheckPending = false;
-    // The window's content as last placed by setBoardFrame.
+    // Set while the start's placement still waits for the window manager's frame, so the whole
+    // window is fitted to the screens once the frame is known.
+    bool m_fitPending = false;
+    // The board's place and size as last asked for (the record's terms), and the window's
+    // content asked for with it.
+    QRect m_askedBoard;
     QRect m_askedGeometry;
+    void askGeometry(const QRect &content);
+    // The content of a window whose board stands at `board`, brought onto the screens; nothing
+    // while the window is not framed yet.
+    std::optional<QRect> fittedToScreens(const QRect &board) const;
+    void fitToScreens();
     QHash<QString, MenuCommand> m_menuCommands;
     std::unique_ptr<GameWindows> m_windows;
 };

@@ -1,6 +1,8 @@
 // Where the window starts: the stored place, moved as little as needed for the whole window,
-// title bar included, to lie on a screen; a window larger than its screen keeps its title bar on
-// it; a window stored on a screen that is gone comes back on one that is there.
+// menu bar and frame included, to lie on a screen; a window larger than its screen is made
+// smaller to fit it, never below its smallest size, and one that still does not fit keeps its
+// title bar on the screen; a window stored on a screen that is gone comes back on one that is
+// there.
 
 #include "app/PrefsFile.h"
 #include "app/StartUp.h"
@@ -19,9 +21,14 @@ const QRect kPrimary(0, 0, 1920, 1080);
 const QRect kRight(1920, 0, 1280, 1024);
 [[maybe_unused]] const bool kScreens = testscreens::useScreens({kPrimary, kRight});
 
-// The frame of a window of the game's first size (its content 850 by 600 and a menu bar, with
-// borders and a title bar) at a place.
-QRect frameAt(int left, int top) { return QRect(left, top, 854, 660); }
+// A window manager's frame: borders of 2 pixels and a title bar of 30 above the content.
+const QMargins kFrame(2, 30, 2, 6);
+const QSize kSmallest(850, 600);
+
+// The board of the game's first size as the record keeps it: the content's top-left corner (the
+// menu bar's) and the board's size. With a menu bar of 24 the whole window is 854 by 660, its
+// frame's top-left corner 2 left of and 30 above this place.
+QRect at(int left, int top, int width = 850, int height = 600) { return QRect(left, top, width, height); }
 
 } // namespace
 
@@ -29,72 +36,108 @@ class TestWindowPlace : public QObject {
     Q_OBJECT
 
 private slots:
-    void theFrameComesOnScreen_data()
+    void theWindowComesOnScreen_data()
     {
-        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("board");
+        QTest::addColumn<int>("menuBar");
         QTest::addColumn<QList<QRect>>("screens");
-        QTest::addColumn<QPoint>("expected");
+        QTest::addColumn<QRect>("expected");
         const QList<QRect> one{kPrimary};
         const QList<QRect> two{kPrimary, kRight};
-        QTest::newRow("wholly on the screen: stays") << frameAt(100, 80) << one << QPoint(100, 80);
-        QTest::newRow("at the bottom-right corner: stays") << frameAt(1066, 420) << one << QPoint(1066, 420);
-        QTest::newRow("past the right edge") << frameAt(1850, 300) << one << QPoint(1066, 300);
-        QTest::newRow("past the bottom edge") << frameAt(300, 1040) << one << QPoint(300, 420);
-        QTest::newRow("past both") << frameAt(1850, 1040) << one << QPoint(1066, 420);
-        QTest::newRow("past the left and top edges") << frameAt(-300, -40) << one << QPoint(0, 0);
+        QTest::newRow("wholly on the screen: stays") << at(102, 110) << 24 << one << at(102, 110);
+        QTest::newRow("at the bottom-right corner: stays") << at(1068, 450) << 24 << one << at(1068, 450);
+        QTest::newRow("past the right edge") << at(1852, 330) << 24 << one << at(1068, 330);
+        QTest::newRow("past the bottom edge") << at(302, 1070) << 24 << one << at(302, 450);
+        QTest::newRow("past both") << at(1852, 1070) << 24 << one << at(1068, 450);
+        QTest::newRow("past the left and top edges") << at(-298, -10) << 24 << one << at(2, 30);
         QTest::newRow("a panel at the top: the title bar goes below it")
-            << frameAt(100, 0) << QList<QRect>{QRect(0, 30, 1920, 1050)} << QPoint(100, 30);
+            << at(102, 30) << 24 << QList<QRect>{QRect(0, 30, 1920, 1050)} << at(102, 60);
         QTest::newRow("a screen at a place of its own")
-            << frameAt(-100, 100) << QList<QRect>{QRect(-1280, -200, 1280, 1024)} << QPoint(-854, 100);
+            << at(-98, 130) << 24 << QList<QRect>{QRect(-1280, -200, 1280, 1024)} << at(-852, 130);
+
+        // The menu bar is part of the window: the same place comes up by its height more.
+        const QList<QRect> desk{QRect(0, 0, 1280, 1024)};
+        QTest::newRow("bottom-right corner, a menu bar of 24")
+            << at(380, 370, 900, 650) << 24 << desk << at(378, 344, 900, 650);
+        QTest::newRow("bottom-right corner, a menu bar of 19")
+            << at(380, 370, 900, 650) << 19 << desk << at(378, 349, 900, 650);
+        QTest::newRow("bottom-right corner, no menu bar in the window")
+            << at(380, 370, 900, 650) << 0 << desk << at(378, 368, 900, 650);
+        QTest::newRow("just fits with its menu bar: stays") << at(376, 344, 900, 650) << 24 << desk
+                                                            << at(376, 344, 900, 650);
+
+        // Larger than its screen: made smaller to fit it, as far as its smallest size allows.
+        QTest::newRow("saved on a larger screen") << at(300, 40, 1500, 1040) << 24 << desk << at(2, 30, 1276, 964);
+        QTest::newRow("saved on a larger screen, at its bottom-right corner")
+            << at(418, 40, 1500, 1040) << 24 << desk << at(2, 30, 1276, 964);
+        QTest::newRow("wider than the screen only") << at(100, 50, 1500, 700) << 24 << desk << at(2, 50, 1276, 700);
+        QTest::newRow("taller than the screen only") << at(100, 50, 900, 1000) << 24 << desk << at(100, 30, 900, 964);
+        QTest::newRow("larger, under a panel at the top")
+            << at(100, 100, 1500, 1040) << 24 << QList<QRect>{QRect(0, 30, 1280, 994)} << at(2, 60, 1276, 934);
+        QTest::newRow("larger, cut no further than its smallest height")
+            << at(10, 40, 1200, 900) << 24 << QList<QRect>{QRect(0, 0, 1000, 640)} << at(2, 30, 996, 600);
+        QTest::newRow("large, but it fits the primary: stays")
+            << at(10, 40, 1500, 1000) << 24 << two << at(10, 40, 1500, 1000);
+        QTest::newRow("larger than the right screen it is mostly on")
+            << at(2200, 40, 1500, 1040) << 24 << two << at(1922, 30, 1276, 964);
 
         // Two screens: the one that shows most of the window takes it.
-        QTest::newRow("mostly on the right screen") << frameAt(1850, 300) << two << QPoint(1920, 300);
-        QTest::newRow("mostly on the primary") << frameAt(1400, 300) << two << QPoint(1066, 300);
+        QTest::newRow("mostly on the right screen") << at(1852, 330) << 24 << two << at(1922, 330);
+        QTest::newRow("mostly on the primary") << at(1402, 330) << 24 << two << at(1068, 330);
         QTest::newRow("past the right screen's bottom-right corner")
-            << frameAt(3100, 1000) << two << QPoint(2346, 364);
-        QTest::newRow("just below the right screen") << frameAt(2000, 1030) << two << QPoint(2000, 364);
+            << at(3102, 1030) << 24 << two << at(2348, 394);
+        QTest::newRow("just below the right screen") << at(2002, 1060) << 24 << two << at(2002, 394);
 
         // A screen that is gone: the nearest one that is there.
-        QTest::newRow("beyond the right screen") << frameAt(4000, 200) << two << QPoint(2346, 200);
-        QTest::newRow("below both screens") << frameAt(100, 2000) << two << QPoint(100, 420);
-        QTest::newRow("left of the primary") << frameAt(-3000, 500) << two << QPoint(0, 420);
+        QTest::newRow("beyond the right screen") << at(4002, 230) << 24 << two << at(2348, 230);
+        QTest::newRow("below both screens") << at(102, 2030) << 24 << two << at(102, 450);
+        QTest::newRow("left of the primary") << at(-2998, 530) << 24 << two << at(2, 450);
 
-        // Larger than the screen: it covers the screen with its title bar at the top.
+        // A screen smaller than the window's smallest size: it covers the screen with its title
+        // bar at the top.
         const QList<QRect> small{QRect(0, 0, 800, 600)};
-        QTest::newRow("wider and taller, inside") << frameAt(100, 80) << small << QPoint(0, 0);
-        QTest::newRow("wider and taller, covering across") << frameAt(-20, 80) << small << QPoint(-20, 0);
-        QTest::newRow("wider and taller, past the left edge") << frameAt(-100, -300) << small << QPoint(-54, 0);
-        QTest::newRow("wider and taller, far off") << frameAt(5000, 5000) << small << QPoint(0, 0);
-        QTest::newRow("taller only") << frameAt(50, 100) << QList<QRect>{QRect(0, 0, 1024, 576)} << QPoint(50, 0);
-        QTest::newRow("wider only") << frameAt(50, 700) << QList<QRect>{QRect(0, 0, 640, 1024)} << QPoint(0, 364);
+        QTest::newRow("wider and taller, inside") << at(102, 110) << 24 << small << at(2, 30);
+        QTest::newRow("wider and taller, covering across") << at(-18, 110) << 24 << small << at(-18, 30);
+        QTest::newRow("wider and taller, past the left edge") << at(-98, -270) << 24 << small << at(-52, 30);
+        QTest::newRow("wider and taller, far off") << at(5002, 5030) << 24 << small << at(2, 30);
+        QTest::newRow("wider and taller, saved larger still")
+            << at(100, 100, 1500, 1040) << 24 << small << at(2, 30);
+        QTest::newRow("taller only") << at(52, 130) << 24 << QList<QRect>{QRect(0, 0, 1024, 576)} << at(52, 30);
+        QTest::newRow("wider only") << at(52, 730) << 24 << QList<QRect>{QRect(0, 0, 640, 1024)} << at(2, 394);
 
-        QTest::newRow("no screen at all: stays") << frameAt(4000, 200) << QList<QRect>() << QPoint(4000, 200);
+        QTest::newRow("no screen at all: stays") << at(4002, 230, 1500, 1040) << 24 << QList<QRect>()
+                                                 << at(4002, 230, 1500, 1040);
     }
-    void theFrameComesOnScreen()
+    void theWindowComesOnScreen()
     {
-        QFETCH(QRect, frame);
+        QFETCH(QRect, board);
+        QFETCH(int, menuBar);
         QFETCH(QList<QRect>, screens);
-        QFETCH(QPoint, expected);
-        QCOMPARE(placeFrameOnScreens(frame, screens), expected);
+        QFETCH(QRect, expected);
+        QCOMPARE(placeBoardOnScreens(board, WindowChrome{menuBar, kFrame}, kSmallest, screens), expected);
     }
 
     // The real start, from the record to the window on the screens of kPrimary and kRight.
     void theStartBringsTheWindowOnScreen_data()
     {
-        QTest::addColumn<QPoint>("stored");  // the content's top-left corner, as the record keeps it
+        QTest::addColumn<QRect>("stored");   // the content's top-left corner and the board's size, as the record keeps them
         QTest::addColumn<QRect>("screen");   // where the window must then lie wholly
         QTest::addColumn<QString>("across"); // where its frame stands: "stays", or at an edge
         QTest::addColumn<QString>("down");
-        QTest::newRow("inside") << QPoint(100, 80) << kPrimary << "stays" << "stays";
-        QTest::newRow("past the primary's bottom") << QPoint(300, 1040) << kPrimary << "stays" << "bottom";
-        QTest::newRow("the top-left corner") << QPoint(0, 0) << kPrimary << "left" << "top";
-        QTest::newRow("mostly past the primary's right edge") << QPoint(1850, 300) << kRight << "left" << "stays";
+        QTest::newRow("inside") << at(100, 80) << kPrimary << "stays" << "stays";
+        QTest::newRow("past the primary's bottom") << at(300, 1040) << kPrimary << "stays" << "bottom";
+        QTest::newRow("the top-left corner") << at(0, 0) << kPrimary << "left" << "top";
+        QTest::newRow("mostly past the primary's right edge") << at(1850, 300) << kRight << "left" << "stays";
         QTest::newRow("past the right screen's bottom-right corner")
-            << QPoint(3100, 1000) << kRight << "right" << "bottom";
+            << at(3100, 1000) << kRight << "right" << "bottom";
+        QTest::newRow("left at the right screen's bottom-right corner, larger")
+            << at(1920 + 380, 370, 900, 650) << kRight << "right" << "bottom";
+        QTest::newRow("saved on a larger screen, started on the right one")
+            << at(1920 + 300, 40, 1500, 1040) << kRight << "left" << "top";
     }
     void theStartBringsTheWindowOnScreen()
     {
-        QFETCH(QPoint, stored);
+        QFETCH(QRect, stored);
         QFETCH(QRect, screen);
         QFETCH(QString, across);
         QFETCH(QString, down);
@@ -110,6 +153,7 @@ private slots:
         const QRect frame = f.window->frameGeometry();
         const QPoint margins = f.window->geometry().topLeft() - frame.topLeft();
         QVERIFY2(margins.x() > 0 && margins.y() > 0, "the window is framed");
+        QVERIFY2(f.window->geometry().height() > f.window->board()->height(), "the menu bar is in the window");
         if (across == QLatin1String("stays"))
             QCOMPARE(f.window->geometry().left(), stored.x());
         else
@@ -120,13 +164,20 @@ private slots:
         else
             QCOMPARE(down == QLatin1String("top") ? frame.top() : frame.bottom(),
                      down == QLatin1String("top") ? screen.top() : screen.bottom());
-        QCOMPARE(f.window->boardFrame().size(), QSize(850, 600));
+        // A window larger than the screen is made just as large as the screen.
+        const QSize fits = stored.size().boundedTo(f.window->board()->size() + screen.size() - frame.size());
+        QCOMPARE(f.window->boardFrame().size(), fits);
+        if (fits != stored.size())
+            QCOMPARE(frame, screen);
 
         // The record keeps the content's place: closed where it started, the window starts there
         // again.
         const QRect placed = f.window->geometry();
         f.window->close();
-        QCOMPARE(QPoint(f.window->ps.windowleft, f.window->ps.windowtop), placed.topLeft());
+        QCOMPARE(QRect(f.window->ps.windowleft, f.window->ps.windowtop, f.window->ps.windowwidth,
+                       f.window->ps.windowheight),
+                 f.window->boardFrame());
+        QCOMPARE(f.window->boardFrame().topLeft(), placed.topLeft());
         WindowFixture next;
         next.platform.preferences = f.platform.preferences;
         next.window->show();
@@ -139,13 +190,13 @@ private slots:
     // starts at the default place on the primary screen.
     void aWindowOnAScreenThatIsGoneStartsOnThePrimary_data()
     {
-        QTest::addColumn<QPoint>("stored");
-        QTest::newRow("beyond the right screen") << QPoint(3300, 200);
-        QTest::newRow("below both") << QPoint(400, 1500);
+        QTest::addColumn<QRect>("stored");
+        QTest::newRow("beyond the right screen") << at(3300, 200);
+        QTest::newRow("below both") << at(400, 1500);
     }
     void aWindowOnAScreenThatIsGoneStartsOnThePrimary()
     {
-        QFETCH(QPoint, stored);
+        QFETCH(QRect, stored);
         WindowFixture f;
         storeFrame(f, stored);
         f.window->show();
@@ -156,13 +207,15 @@ private slots:
     }
 
 private:
-    static void storeFrame(WindowFixture &f, QPoint stored)
+    static void storeFrame(WindowFixture &f, const QRect &stored)
     {
         WindowFixture earlier;
         earlier.platform.preferences = f.platform.preferences;
         earlier.start();
         earlier.window->ps.windowleft = stored.x();
         earlier.window->ps.windowtop = stored.y();
+        earlier.window->ps.windowwidth = stored.width();
+        earlier.window->ps.windowheight = stored.height();
         QVERIFY(savetheprefs(*earlier.window, earlier.platform.ports()));
     }
     static QString describe(const QRect &r)

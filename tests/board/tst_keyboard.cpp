@@ -233,6 +233,56 @@ private slots:
         QVERIFY(!view.textCursor().hasSelection());
     }
 
+    // Shift and Caps Lock only change a letter's case; a letter with Ctrl, Alt or Meta held is a
+    // command or nothing, neither a guess nor the key that goes on to the next game. AltGr, which
+    // Windows-like layouts report as Ctrl and Alt held, types the character it gives.
+    void heldModifiers_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");  // what the key gives
+        QTest::addColumn<bool>("guess");
+        const int ctrlAlt = int(Qt::ControlModifier | Qt::AltModifier);
+        QTest::newRow("none") << int(Qt::NoModifier) << "h" << true;
+        QTest::newRow("Shift") << int(Qt::ShiftModifier) << "H" << true;
+        QTest::newRow("Caps Lock") << int(Qt::NoModifier) << "H" << true;  // no modifier of its own
+        QTest::newRow("Shift with Caps Lock") << int(Qt::ShiftModifier) << "h" << true;
+        QTest::newRow("keypad") << int(Qt::KeypadModifier) << "h" << true;
+        QTest::newRow("group switch (AltGr on X11)") << int(Qt::GroupSwitchModifier) << "h" << true;
+        QTest::newRow("Alt") << int(Qt::AltModifier) << "h" << false;
+        QTest::newRow("Alt+Shift") << int(Qt::AltModifier | Qt::ShiftModifier) << "H" << false;
+        QTest::newRow("Ctrl") << int(Qt::ControlModifier) << "\x08" << false;
+        QTest::newRow("Ctrl giving the letter") << int(Qt::ControlModifier) << "h" << false;
+        QTest::newRow("Meta") << int(Qt::MetaModifier) << "h" << false;
+        QTest::newRow("Ctrl+Alt giving a control character") << ctrlAlt << "\x08" << false;
+        QTest::newRow("Ctrl+Alt+Meta") << int(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) << "h"
+                                       << false;
+        QTest::newRow("AltGr as Ctrl+Alt") << ctrlAlt << "h" << true;
+    }
+    void heldModifiers()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(bool, guess);
+        BoardFixture f;
+        InfoTextView view;
+        view.setKeyDown([&](const QString &k) { return f.game.InfoTextArea_KeyDown(k); });
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto press = [&] {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_H, Qt::KeyboardModifiers(modifiers), text);
+            QApplication::sendEvent(&view, &key);
+        };
+        press();
+        for (int i = 0; i < 26; ++i)
+            QCOMPARE(f.game.letters[std::size_t(i)], qint64(guess && i == 'H' - 'A' ? 1 : 0));
+
+        // At the end of a game the same key goes on to the next game, or does nothing.
+        f.game.ClickToContinueFlag = true;
+        press();
+        QCOMPARE(f.game.ClickToContinueFlag, !guess);
+        QCOMPARE(f.game.gameSerial(), quint64(guess ? 1 : 0));
+    }
+
     // The game's key handler behind the real view: letters guess, other keys pass to the text.
     void viewAndGameTogether()
     {

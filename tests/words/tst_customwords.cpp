@@ -191,6 +191,12 @@ private slots:
         QTest::newRow("sorted ignoring case")
             << "folder" << QStringList{"cherry.txt=Cherry", "Banana.txt=Banana", "apple.txt=Apple"}
             << QStringList{"apple", "Banana", "cherry"} << "APPLE";
+        // Names equal but for case stand in one order, capitals first, however the folder lists them.
+        const QStringList cases{"birds.txt=Robin", "Birds.txt=Sparrow", "BIRDS.txt=Eagle", "bIRDS.txt=Crow"};
+        const QStringList byCase{"BIRDS", "Birds", "bIRDS", "birds"};
+        QTest::newRow("equal but for case") << "folder" << cases << byCase << "EAGLE";
+        QTest::newRow("equal but for case, made the other way round")
+            << "folder" << QStringList{cases[3], cases[1], cases[0], cases[2]} << byCase << "EAGLE";
         QTest::newRow("hidden file") << "folder" << QStringList{".Secret.txt=Secret", "Open.txt"}
                                      << QStringList{"Open"} << "OPEN";
         QTest::newRow("folder, FIFO and broken link named x.txt")
@@ -219,6 +225,13 @@ private slots:
         for (int i = 0; i < 100; ++i)
             first.append(QStringLiteral("Set %1").arg(letterPair(i)));
         QTest::newRow("120 good files") << "folder" << many << first << "SET AA";
+        // Only one of three names equal but for case finds a place: the same one every time.
+        QStringList last = first.mid(0, 99);
+        last.append(QStringLiteral("SET DV"));
+        QTest::newRow("the hundredth place, three names equal but for case")
+            << "folder" << QStringList{"set dv.txt", "Set DV.txt", "SET DV.txt"} + many.mid(21) << last << "SET AA";
+        QTest::newRow("the hundredth place, made the other way round")
+            << "folder" << many.mid(21) + QStringList{"SET DV.txt", "set dv.txt", "Set DV.txt"} << last << "SET AA";
         // Items that sort before the good files but are no word files take no category's place.
         QTest::newRow("120 good files behind a folder, a FIFO and a broken link")
             << "folder" << QStringList{"dir:Aa.txt", "fifo:Ab.txt", "broken:Ac.txt"} + many << first << "SET AA";

@@ -2,6 +2,7 @@
 // a game played on it draws the same photos in the same order as on a small one; a folder
 // changed within a coarse file system's time step is listed afresh.
 
+#include "board/AreaContents.h"
 #include "support/GameFixture.h"
 #include "support/TestFiles.h"
 #include "words/PhotoWords.h"
@@ -11,12 +12,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+const QString kReading = QStringLiteral("Reading the photo folder...");
 
 // Three small letters for 0 to 17,575: aaa, aab, ...
 QString letterTriple(int i)
@@ -61,8 +66,8 @@ class TestPhotoWords : public QObject {
 
 private slots:
     // A folder larger than is read on the spot: the new game shows at once and its word comes
-    // when the listing is there. Meanwhile a typed letter waits its turn and a command that
-    // would start another game beeps. The word is the same item a small folder would give: the
+    // when the listing is there. Meanwhile the message bar says the folder is being read, a typed
+    // letter waits its turn and a command that would start another game beeps. The word is the same item a small folder would give: the
     // items that count (a FIFO and a broken link do not, a sub-folder does), by name.
     void largeFolderGame_data()
     {
@@ -90,22 +95,71 @@ private slots:
         f.platform.documents = documents.path();
         f.game.ps.wordsource = 2;
         f.platform.queueRandom({draw});
+        f.log.clear();
         f.game.newgame();
         QVERIFY(f.game.theword.isEmpty());
         QCOMPARE(f.game.wordlength, qint64(0));
+        // The bar says why the board waits, and says it once painted after the game began.
+        QCOMPARE(board::messageBarText(f.game), kReading);
+        QCOMPARE(f.log.entries().last(), QStringLiteral("mark MessageArea"));
+        f.game.MessageArea_MouseDrag(5, 5);  // held down on the bar: there is no hint to show yet
+        QCOMPARE(board::messageBarText(f.game), kReading);
 
         QVERIFY(f.game.InfoTextArea_KeyDown(QStringLiteral("t")));
         QVERIFY(f.game.letters[std::size_t('T' - 'A')] == 0);  // not guessed yet
         f.log.clear();
         QVERIFY(f.game.refuseNewGameWhileResolving());
         QCOMPARE(f.log.entries(), QStringList{"beep"});
+        QCOMPARE(board::messageBarText(f.game), kReading);  // what the beep, silent without a bell, is about
 
         QTRY_VERIFY(!f.game.theword.isEmpty());
+        QVERIFY(f.log.entries().contains(QStringLiteral("mark MessageArea")));
+        f.game.MessageArea_MouseUp(5, 5);
+        QCOMPARE(board::messageBarText(f.game), f.game.HintTextTitleString);
         QCOMPARE(f.game.theword, Game::removeextension(item).toUpper());
         QCOMPARE(f.game.wordlength, qint64(f.game.theword.size()));
         QCOMPARE(f.game.PhotoPictureFileItem, folder.filePath(item));
         QCOMPARE(f.game.letters[std::size_t('T' - 'A')], qint64(1));  // the typed letter, guessed in this game
         QVERIFY(!f.game.isResolvingGuess());
+    }
+
+    // A folder once found too large to read on the spot goes straight to its thread at every
+    // later game whose listing cannot be kept: the window never lists its first entries first.
+    void aLargeFolderGoesStraightToItsThread_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("as many entries") << false;
+        QTest::newRow("a photo added since") << true;
+    }
+    void aLargeFolderGoesStraightToItsThread()
+    {
+        QFETCH(bool, changed);
+        QTemporaryDir documents;
+        QDir folder(documents.path());
+        QVERIFY(folder.mkdir(QStringLiteral("QuillgrovePhotoFolder")) && folder.cd(QStringLiteral("QuillgrovePhotoFolder")));
+        for (int i = 0; i < words::kEntriesReadAtOnce + 10; ++i)
+            QVERIFY(makeEmptyFile(folder.filePath(QStringLiteral("Photo %1.jpg").arg(letterTriple(i)))));
+        // The count the thread's listing gives; -1 when none came.
+        const auto listLater = [&]() -> qint64 {
+            std::optional<qint64> count;
+            words::photoListingLater(documents.path(), [&](const words::PhotoListing &l) { count = l.count; });
+            return QTest::qWaitFor([&] { return count.has_value(); }) ? *count : -1;
+        };
+
+        QVERIFY(!words::photoListingNow(documents.path()));
+        QCOMPARE(listLater(), qint64(words::kEntriesReadAtOnce + 10));
+        if (changed)
+            QVERIFY(makeEmptyFile(folder.filePath(QStringLiteral("Zebra.jpg"))));
+        for (int game = 0; game < 2; ++game) {
+            // Changed in the last seconds, as far as its times tell: its listing is not kept.
+            const timespec now[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(folder.path()).constData(), now, 0), 0);
+            const FolderOpenWatch watch(folder.path());
+            QVERIFY(watch.ok());
+            QVERIFY(!words::photoListingNow(documents.path()));
+            QVERIFY2(!watch.opened(), "listed on the spot");
+            QCOMPARE(listLater(), qint64(words::kEntriesReadAtOnce + 10 + (changed ? 1 : 0)));
+        }
     }
 
     // A coarse file system (FAT keeps times in steps of two seconds) can leave a folder's times
