@@ -343,44 +343,12 @@ private slots:
                  "the lead-in was cut into the voice");
     }
 
-    // An accented letter is heard as the letter it is, spelled or in a word: the voice says the
-    // text as it says the same text in plain letters (as long, give or take flite's lead-in),
-    // where it would drop the accented letters or misread the words.
-    void accentedLettersAreSaidAsTheirPlainLetters_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("plain");
-        QTest::newRow("CRÈME BRÛLÉE spelled") << QStringLiteral("C., R., È., M., E., B., R., Û., L., É., E., ")
-                                             << QStringLiteral("C., R., E., M., E., B., R., U., L., E., E., ");
-        QTest::newRow("CRÈME BRÛLÉE spoken") << QStringLiteral("CRÈME BRÛLÉE.") << QStringLiteral("CREME BRULEE.");
-        QTest::newRow("CAFÉ AU LAIT spoken") << QStringLiteral("CAFÉ AU LAIT.") << QStringLiteral("CAFE AU LAIT.");
-        QTest::newRow("a lone É") << QStringLiteral("É.") << QStringLiteral("E.");
-    }
-    void accentedLettersAreSaidAsTheirPlainLetters()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, plain);
-        const assets::EffectsOutput::Samples samples = FliteSpeechEngine::synthesize(text);
-        const assets::EffectsOutput::Samples plainSamples = FliteSpeechEngine::synthesize(plain);
-        const int ms = assets::playingMilliseconds(samples);
-        const int plainMs = assets::playingMilliseconds(plainSamples);
-        QVERIFY(plainMs > 0);
-        QVERIFY2(std::abs(ms - plainMs) <= 60, qPrintable(QStringLiteral("%1 ms, in plain letters %2 ms").arg(ms).arg(plainMs)));
-        // As loud as the plain text, not its length in silence.
-        const auto energy = [](const assets::EffectsOutput::Samples &s) {
-            double sum = 0;
-            for (const qint16 v : *s)
-                sum += double(v) * v;
-            return sum;
-        };
-        const double ratio = energy(samples) / energy(plainSamples);
-        QVERIFY2(ratio > 0.8 && ratio < 1.25, qPrintable(QStringLiteral("%1 of the plain text's energy").arg(ratio)));
-    }
-
-    // What the engine hands its voice: each text as the voice can say it, every accented
-    // letter as its plain letter or letters, spelled or in a word; case, punctuation and plain
-    // texts as they were.
-    void theVoiceIsHandedPlainLetters_data()
+    // Every letter is heard, spelled or in a word. The engine hands its voice each text as the
+    // voice can say it: every accented letter as its plain letter or letters; case, punctuation
+    // and plain texts as they were. And the game's voice says the text as it says it in those
+    // plain letters (as long, give or take flite's lead-in, and as loud), where it would drop the
+    // accented letters or misread the words.
+    void accentedLettersAreHandedAndSaidAsPlainLetters_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("handed");
@@ -414,7 +382,7 @@ private slots:
         QTest::newRow("plain text") << QStringLiteral("Games: 3, Wins: 2, Losses: 1, Winning Streak: minus 1")
                                     << QStringLiteral("Games: 3, Wins: 2, Losses: 1, Winning Streak: minus 1");
     }
-    void theVoiceIsHandedPlainLetters()
+    void accentedLettersAreHandedAndSaidAsPlainLetters()
     {
         QFETCH(QString, text);
         QFETCH(QString, handed);
@@ -423,6 +391,21 @@ private slots:
         m_engine->say(text);
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
         QCOMPARE(voice.handed(), QStringList{handed});
+
+        const assets::EffectsOutput::Samples samples = FliteSpeechEngine::synthesize(text);
+        const assets::EffectsOutput::Samples plainSamples = FliteSpeechEngine::synthesize(handed);
+        const int ms = assets::playingMilliseconds(samples);
+        const int plainMs = assets::playingMilliseconds(plainSamples);
+        QVERIFY(plainMs > 0);
+        QVERIFY2(std::abs(ms - plainMs) <= 60, qPrintable(QStringLiteral("%1 ms, in plain letters %2 ms").arg(ms).arg(plainMs)));
+        const auto energy = [](const assets::EffectsOutput::Samples &s) {
+            double sum = 0;
+            for (const qint16 v : *s)
+                sum += double(v) * v;
+            return sum;
+        };
+        const double ratio = energy(samples) / energy(plainSamples);
+        QVERIFY2(ratio > 0.8 && ratio < 1.25, qPrintable(QStringLiteral("%1 of the plain text's energy").arg(ratio)));
     }
 
     // The voice is handed each text to be heard once, the text said before any made ready
