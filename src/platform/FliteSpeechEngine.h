@@ -99,6 +99,7 @@ private:
     // Synthesis takes from some ten milliseconds to over a second for a long text on a busy
     // machine, and cannot be interrupted: it runs on a thread of its own, which nothing waits
     // for. An engine that goes (the program ending) leaves the text it synthesizes unheard, and
-    // the thread ends once that is done. Started at the first text.
+    // the thread ends once that is done. Started at the first text; it loads the voice, if no
+    // engine has yet.
     std::shared_ptr<Worker> m_worker;
 };
