@@ -2,6 +2,7 @@
 // its words and letters, and the folding of accented letters to A to Z.
 
 #include "game/Game.h"
+#include "game/LetterFolds.h"
 
 #include <QList>
 
@@ -9,27 +10,6 @@ namespace {
 
 constexpr int kLineLength = 26;
 constexpr int kMaxWordLength = 52;
-
-// Accented and special letters and the base letter each folds to.
-struct Fold {
-    char16_t character;
-    char base;
-};
-
-constexpr Fold kFolds[] = {
-    {u'Ä', 'A'}, {u'Å', 'A'}, {u'á', 'A'}, {u'à', 'A'}, {u'â', 'A'}, {u'ä', 'A'}, {u'ã', 'A'},
-    {u'å', 'A'}, {u'Æ', 'A'}, {u'æ', 'A'}, {u'À', 'A'}, {u'Ã', 'A'}, {u'Â', 'A'}, {u'Á', 'A'},
-    {u'Ç', 'C'}, {u'ç', 'C'},
-    {u'é', 'E'}, {u'è', 'E'}, {u'ê', 'E'}, {u'ë', 'E'}, {u'É', 'E'}, {u'Ê', 'E'}, {u'Ë', 'E'}, {u'È', 'E'},
-    {u'\uFB01', 'F'}, {u'\uFB02', 'F'},
-    {u'í', 'I'}, {u'ì', 'I'}, {u'î', 'I'}, {u'ï', 'I'}, {u'Í', 'I'}, {u'Î', 'I'}, {u'Ï', 'I'}, {u'Ì', 'I'},
-    {u'ñ', 'N'}, {u'Ñ', 'N'},
-    {u'Ö', 'O'}, {u'ó', 'O'}, {u'ò', 'O'}, {u'ô', 'O'}, {u'ö', 'O'}, {u'õ', 'O'}, {u'Õ', 'O'},
-    {u'Œ', 'O'}, {u'œ', 'O'}, {u'Ó', 'O'}, {u'Ô', 'O'}, {u'Ò', 'O'},
-    {u'ß', 'S'},
-    {u'ú', 'U'}, {u'ù', 'U'}, {u'û', 'U'}, {u'ü', 'U'}, {u'Ü', 'U'}, {u'Ú', 'U'}, {u'Û', 'U'}, {u'Ù', 'U'},
-    {u'ÿ', 'Y'}, {u'Ÿ', 'Y'},
-};
 
 bool isBlank(char32_t c) { return c == U' '; }
 
@@ -146,15 +126,8 @@ QString Game::getbasechar(const QString &character)
     const QList<uint> chars = character.toUcs4();
     if (chars.size() != 1)
         return character;
-    const uint c = chars.first();
-    if (c >= 'A' && c <= 'Z')
-        return character;
-    if (c >= 'a' && c <= 'z')
-        return QString(QChar(char16_t(c - 'a' + 'A')));
-    for (const Fold &fold : kFolds)
-        if (fold.character == c)
-            return QString(QChar(fold.base));
-    return character;
+    const char base = baseLetterOf(chars.first());
+    return base ? QString(QChar(base)) : character;
 }
 
 qint64 Game::letterIndexOf(char32_t character)

@@ -1,11 +1,14 @@
 #include "platform/FliteSpeechEngine.h"
 
 #include "assets/WaveFile.h"
+#include "platform/SpeakableText.h"
 
+#include <QElapsedTimer>
 #include <QLibrary>
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -32,8 +35,13 @@ constexpr char kRegisterVoice[] = "register_cmu_us_awb";
 constexpr float kPitchHertz = 180.0f;
 constexpr float kDurationStretch = 1.0f;
 
+// Set once loading the game's voice has failed: no engine is made for it again.
+std::atomic<bool> g_voiceMissing = false;
+
 // The synthesizer and its voice are opened at the first text, not at start-up: their tables are
 // megabytes, and loading them costs start-up time, that a game played without speech never needs.
+// They are opened by the synthesis thread (from some ten milliseconds to a few hundred on a busy
+// machine), never by the window's.
 struct GameVoice {
     std::mutex lock;  // flite speaks one text at a time with a voice
     cst_voice *voice = nullptr;
@@ -41,6 +49,19 @@ struct GameVoice {
     void (*deleteWave)(cst_wave *wave) = nullptr;
 
     GameVoice()
+    {
+        QElapsedTimer loading;
+        loading.start();
+        load();
+        if (voice) {
+            qCDebug(lcSpeech) << "voice loaded in" << loading.elapsed() << "ms";
+        } else {
+            g_voiceMissing = true;
+            qCWarning(lcSpeech) << "the game's voice cannot be loaded (flite and" << kVoiceLibrary << ")";
+        }
+    }
+
+    void load()
     {
         // Both libraries stay loaded for the rest of the run: the voice lives in them.
         QLibrary flite(QStringLiteral("flite"), kFliteLibraryVersion);
@@ -111,6 +132,24 @@ assets::EffectsOutput::Samples withShortLeadIn(assets::EffectsOutput::Samples sa
     return std::make_shared<const std::vector<qint16>>(s.begin() + std::ptrdiff_t(start - kept), s.end());
 }
 
+// What the game's voice says for the text it is handed; nothing when it cannot be loaded.
+std::optional<assets::EffectsOutput::Samples> sayInGameVoice(const QByteArray &said)
+{
+    GameVoice &game = gameVoice();
+    if (!game.voice)
+        return std::nullopt;
+    if (said.trimmed().isEmpty())
+        return assets::EffectsOutput::Samples();
+    assets::EffectsOutput::Samples samples;
+    {
+        std::lock_guard<std::mutex> locked(game.lock);
+        cst_wave *wave = game.textToWave(said.constData(), game.voice);
+        samples = toStreamSamples(wave);
+        game.deleteWave(wave);
+    }
+    return withShortLeadIn(std::move(samples));
+}
+
 } // namespace
 
 struct FliteSpeechEngine::Inbox {
@@ -132,13 +171,14 @@ struct FliteSpeechEngine::Inbox {
 struct FliteSpeechEngine::Worker {
     struct Job {
         quint64 id;
-        QString text;
+        std::u16string text;  // the thread's own copy: it shares no buffer with the window's thread
     };
     std::mutex lock;
     std::condition_variable wake;
     std::deque<Job> jobs;  // waiting, in turn
     bool closed = false;   // the engine has gone
     std::shared_ptr<Inbox> inbox;
+    Voice voice;
 
     void run()
     {
@@ -147,11 +187,14 @@ struct FliteSpeechEngine::Worker {
             wake.wait(locked, [this] { return closed || !jobs.empty(); });
             if (closed)
                 return;
-            const Job job = jobs.front();
+            const Job job = std::move(jobs.front());
             jobs.pop_front();
             locked.unlock();
-            const assets::EffectsOutput::Samples samples = synthesize(job.text);
-            inbox->post([id = job.id, samples](FliteSpeechEngine &engine) { engine.synthesized(id, samples); });
+            const std::optional<Samples> samples = voice(speakableText(job.text));
+            if (samples)
+                inbox->post([id = job.id, samples = *samples](FliteSpeechEngine &engine) { engine.synthesized(id, samples); });
+            else
+                inbox->post([id = job.id](FliteSpeechEngine &engine) { engine.voiceMissing(id); });
             locked.lock();
         }
     }
@@ -159,12 +202,17 @@ struct FliteSpeechEngine::Worker {
 
 std::unique_ptr<SpeechEngine> FliteSpeechEngine::create()
 {
-    if (!gameVoice().voice)
+    if (g_voiceMissing)
         return nullptr;
-    return std::unique_ptr<SpeechEngine>(new FliteSpeechEngine);
+    return create(&sayInGameVoice);
 }
 
-FliteSpeechEngine::FliteSpeechEngine() : m_inbox(std::make_shared<Inbox>())
+std::unique_ptr<SpeechEngine> FliteSpeechEngine::create(Voice voice)
+{
+    return std::unique_ptr<SpeechEngine>(new FliteSpeechEngine(std::move(voice)));
+}
+
+FliteSpeechEngine::FliteSpeechEngine(Voice voice) : m_voice(std::move(voice)), m_inbox(std::make_shared<Inbox>())
 {
     m_inbox->engine = this;
     m_finished.setSingleShot(true);
@@ -188,18 +236,7 @@ FliteSpeechEngine::~FliteSpeechEngine()
 
 assets::EffectsOutput::Samples FliteSpeechEngine::synthesize(const QString &text)
 {
-    GameVoice &game = gameVoice();
-    if (!game.voice || text.trimmed().isEmpty())
-        return {};
-    const QByteArray utf8 = text.toUtf8();
-    assets::EffectsOutput::Samples samples;
-    {
-        std::lock_guard<std::mutex> locked(game.lock);
-        cst_wave *wave = game.textToWave(utf8.constData(), game.voice);
-        samples = toStreamSamples(wave);
-        game.deleteWave(wave);
-    }
-    return withShortLeadIn(std::move(samples));
+    return sayInGameVoice(speakableText(text)).value_or(Samples());
 }
 
 quint64 FliteSpeechEngine::synthesizeLater(const QString &text, bool first)
@@ -208,6 +245,7 @@ quint64 FliteSpeechEngine::synthesizeLater(const QString &text, bool first)
     if (!m_worker) {
         auto worker = std::make_shared<Worker>();
         worker->inbox = m_inbox;
+        worker->voice = m_voice;
         try {
             std::thread([worker] { worker->run(); }).detach();
             m_worker = std::move(worker);
@@ -222,10 +260,11 @@ quint64 FliteSpeechEngine::synthesizeLater(const QString &text, bool first)
     // one prepared stay.
     std::erase_if(m_worker->jobs,
                   [this](const Worker::Job &j) { return j.id != m_waitingFor && j.id != m_prepared.job; });
+    Worker::Job copy{job, text.toStdU16String()};
     if (first)
-        m_worker->jobs.push_front({job, text});
+        m_worker->jobs.push_front(std::move(copy));
     else
-        m_worker->jobs.push_back({job, text});
+        m_worker->jobs.push_back(std::move(copy));
     m_worker->wake.notify_one();
     return job;
 }
@@ -290,6 +329,16 @@ void FliteSpeechEngine::synthesized(quint64 job, const assets::EffectsOutput::Sa
         m_prepared.samples = samples;
     }
     // Any other: a text cut off while it was being synthesized.
+}
+
+void FliteSpeechEngine::voiceMissing(quint64 job)
+{
+    if (!m_missing) {
+        m_missing = true;
+        emit unavailable();
+    }
+    // Nothing is heard: the text takes no time.
+    synthesized(job, {});
 }
 
 void FliteSpeechEngine::play(const assets::EffectsOutput::Samples &samples)

@@ -71,6 +71,27 @@ void SpeechQueue::ensureEngine()
         return;
     connect(m_engine.get(), &SpeechEngine::stateChanged, this, &SpeechQueue::engineStateChanged);
     connect(m_engine.get(), &SpeechEngine::lengthKnown, this, &SpeechQueue::engineToldLength);
+    connect(m_engine.get(), &SpeechEngine::unavailable, this, &SpeechQueue::engineUnavailable);
+}
+
+void SpeechQueue::engineUnavailable()
+{
+    // The game's voice turned out to be missing once its engine had begun: the factory, asked
+    // again, makes another kind, and that one says the text being said from its start. Once only:
+    // a second engine that cannot speak leaves its texts unheard, and the queue goes on as usual.
+    if (m_engineReplaced || m_closed)
+        return;
+    m_engineReplaced = true;
+    m_engine->disconnect(this);
+    m_engine->stop();
+    m_engine.release()->deleteLater();  // it is telling this from inside itself
+    m_engineTried = false;
+    m_watchdog.stop();
+    m_pause.stop();
+    const bool unfinished = m_phase == Phase::Speaking || (m_phase == Phase::Pausing && m_retryAfterPause);
+    if (unfinished)
+        m_queue.prepend(m_current);
+    speakNext();
 }
 
 void SpeechQueue::say(const QString &text)

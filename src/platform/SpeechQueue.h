@@ -45,6 +45,8 @@ signals:
     void stateChanged(QTextToSpeech::State state);
     // The text being spoken plays for this long from now.
     void lengthKnown(qint64 milliseconds);
+    // The engine cannot speak at all (its voice is missing): what it is handed goes unheard.
+    void unavailable();
 };
 
 // QTextToSpeech with the flite engine when there is one (it needs no speech daemon), otherwise
@@ -67,7 +69,8 @@ private:
 class SpeechQueue : public QObject, public SpeechPort {
     Q_OBJECT
 public:
-    // Makes the engine at the first text; may answer nullptr (no engine: texts are dropped).
+    // Makes the engine at the first text, and once more when that engine finds it cannot speak
+    // at all; may answer nullptr (no engine: texts are dropped).
     using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 
     // Over the game's own flite voice (FliteSpeechEngine), or QtSpeechEngine when it is missing.
@@ -110,6 +113,7 @@ private:
     void startCurrent();
     void engineStateChanged(QTextToSpeech::State state);
     void engineToldLength(qint64 milliseconds);
+    void engineUnavailable();
     void currentFailed();
     void finishCurrent();
     void goOnAfter(int milliseconds);
@@ -117,6 +121,7 @@ private:
     EngineFactory m_makeEngine;
     std::unique_ptr<SpeechEngine> m_engine;
     bool m_engineTried = false;
+    bool m_engineReplaced = false;
     bool m_closed = false;
     Phase m_phase = Phase::Idle;
     QString m_current;

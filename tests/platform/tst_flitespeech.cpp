@@ -16,8 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -152,6 +155,58 @@ private:
     assets::EffectsOutput *m_output = nullptr;
 };
 
+// A voice of the test's own for the engine: it notes each text it is handed, in turn, and
+// answers 20 ms of sound (or nothing at all, as a voice whose libraries are missing). While held
+// it keeps the text it was handed until released, as the real voice takes its time over a text.
+class TestVoice {
+public:
+    explicit TestVoice(bool missing = false) { m_state->missing = missing; }
+    ~TestVoice() { release(); }  // no synthesis thread is left waiting
+
+    FliteSpeechEngine::Voice voice() const
+    {
+        return [state = m_state](const QByteArray &said) -> std::optional<FliteSpeechEngine::Samples> {
+            std::unique_lock<std::mutex> locked(state->lock);
+            state->handed << QString::fromLatin1(said);
+            state->wake.wait(locked, [&] { return !state->held; });
+            ++state->answered;
+            if (state->missing)
+                return std::nullopt;
+            return std::make_shared<const std::vector<qint16>>(std::size_t(assets::EffectsOutput::kRate / 50), qint16(3000));
+        };
+    }
+    void hold() { set(true); }
+    void release() { set(false); }
+    QStringList handed() const
+    {
+        std::lock_guard<std::mutex> locked(m_state->lock);
+        return m_state->handed;
+    }
+    // Every text handed has been answered.
+    bool answeredAll() const
+    {
+        std::lock_guard<std::mutex> locked(m_state->lock);
+        return m_state->answered == m_state->handed.size();
+    }
+
+private:
+    void set(bool held)
+    {
+        std::lock_guard<std::mutex> locked(m_state->lock);
+        m_state->held = held;
+        m_state->wake.notify_all();
+    }
+    struct State {
+        std::mutex lock;
+        std::condition_variable wake;
+        QStringList handed;
+        qsizetype answered = 0;
+        bool held = false;
+        bool missing = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 // The level of a tone of hertz in heard[from, from + frames), by its Fourier coefficient.
 double toneLevel(const std::vector<qint16> &heard, qsizetype from, qsizetype frames, double hertz)
 {
@@ -175,7 +230,8 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<QTextToSpeech::State>();
-        QVERIFY2(FliteSpeechEngine::create(), "the game's flite voice (flite1-dev) cannot be loaded");
+        const assets::EffectsOutput::Samples samples = FliteSpeechEngine::synthesize(QStringLiteral("CAT."));
+        QVERIFY2(samples && !samples->empty(), "the game's flite voice (flite1-dev) cannot be loaded");
     }
 
     void init()
@@ -257,6 +313,7 @@ private slots:
         QTest::newRow("a phrase") << QStringLiteral("You got it, well done.") << 800 << 4000;
         QTest::newRow("a long sentence") << kLong << 2000 << 8000;
         QTest::newRow("accented letters") << QStringLiteral("Crème brûlée.") << 300 << 4000;
+        QTest::newRow("a lone accented letter") << QStringLiteral("É.") << 150 << 2000;
         QTest::newRow("empty") << QString() << 0 << 0;
         QTest::newRow("blanks") << QStringLiteral("   ") << 0 << 0;
     }
@@ -284,6 +341,140 @@ private slots:
         const auto leadIn = samples->begin() + assets::EffectsOutput::kRate * 15 / 1000;
         QVERIFY2(std::all_of(samples->begin(), leadIn, [](qint16 s) { return std::abs(s) < 1000; }),
                  "the lead-in was cut into the voice");
+    }
+
+    // Every letter is heard, spelled or in a word. The engine hands its voice each text as the
+    // voice can say it: every accented letter as its plain letter or letters; case, punctuation
+    // and plain texts as they were. And the game's voice says the text as it says it in those
+    // plain letters (as long, give or take flite's lead-in, and as loud), where it would drop the
+    // accented letters or misread the words.
+    void accentedLettersAreHandedAndSaidAsPlainLetters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("handed");
+        QTest::newRow("CRÈME BRÛLÉE spelled") << QStringLiteral("C., R., È., M., E., B., R., Û., L., É., E., ")
+                                             << QStringLiteral("C., R., E., M., E., B., R., U., L., E., E., ");
+        QTest::newRow("CRÈME BRÛLÉE spoken") << QStringLiteral("CRÈME BRÛLÉE.") << QStringLiteral("CREME BRULEE.");
+        QTest::newRow("CAFÉ AU LAIT spoken") << QStringLiteral("CAFÉ AU LAIT.") << QStringLiteral("CAFE AU LAIT.");
+        QTest::newRow("a lone É") << QStringLiteral("É.") << QStringLiteral("E.");
+        QTest::newRow("every accented capital of the game, spelled")
+            << QStringLiteral("À., Á., Â., Ã., Ä., Å., Ç., È., É., Ê., Ë., Ì., Í., Î., Ï., Ñ., Ò., Ó., Ô., Õ., Ö., "
+                              "Ù., Ú., Û., Ü., Ÿ., ")
+            << QStringLiteral("A., A., A., A., A., A., C., E., E., E., E., I., I., I., I., N., O., O., O., O., O., "
+                              "U., U., U., U., Y., ");
+        QTest::newRow("letters of two letters, spelled: one by one")
+            << QStringLiteral("Æ., Œ., ß., ﬁ., ﬂ., ") << QStringLiteral("A E., O E., S S., F I., F L., ");
+        QTest::newRow("letters of two letters in words")
+            << QStringLiteral("ENCYCLOPÆDIA, ŒUVRE, Œuvre, STRAßE, Straße, ﬁve ﬂies.")
+            << QStringLiteral("ENCYCLOPAEDIA, OEUVRE, Oeuvre, STRASSE, Strasse, five flies.");
+        QTest::newRow("small letters keep their case")
+            << QStringLiteral("Crème brûlée, façade, señor, naïve, Noël.")
+            << QStringLiteral("Creme brulee, facade, senor, naive, Noel.");
+        QTest::newRow("letters the game does not take")
+            << QStringLiteral("SMØRREBRØD, Škoda, Łódź, Þór, ÞÓR.") << QStringLiteral("SMORREBROD, Skoda, Lodz, Thor, THOR.");
+        QTest::newRow("accents written apart from their letters")
+            << QStringLiteral("CRE\u0300ME BRU\u0302LE\u0301E.")
+            << QStringLiteral("CREME BRULEE.");
+        QTest::newRow("typographic punctuation")
+            << QStringLiteral("It’s “done”… well—almost.") << QStringLiteral("It's \"done\"... well, almost.");
+        QTest::newRow("letters of other alphabets: blanks")
+            << QStringLiteral("Ω is omega.") << QStringLiteral("  is omega.");
+        QTest::newRow("plain text") << QStringLiteral("Games: 3, Wins: 2, Losses: 1, Winning Streak: minus 1")
+                                    << QStringLiteral("Games: 3, Wins: 2, Losses: 1, Winning Streak: minus 1");
+    }
+    void accentedLettersAreHandedAndSaidAsPlainLetters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, handed);
+        TestVoice voice;
+        m_engine = FliteSpeechEngine::create(voice.voice());
+        m_engine->say(text);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
+        QCOMPARE(voice.handed(), QStringList{handed});
+
+        const assets::EffectsOutput::Samples samples = FliteSpeechEngine::synthesize(text);
+        const assets::EffectsOutput::Samples plainSamples = FliteSpeechEngine::synthesize(handed);
+        const int ms = assets::playingMilliseconds(samples);
+        const int plainMs = assets::playingMilliseconds(plainSamples);
+        QVERIFY(plainMs > 0);
+        QVERIFY2(std::abs(ms - plainMs) <= 60, qPrintable(QStringLiteral("%1 ms, in plain letters %2 ms").arg(ms).arg(plainMs)));
+        const auto energy = [](const assets::EffectsOutput::Samples &s) {
+            double sum = 0;
+            for (const qint16 v : *s)
+                sum += double(v) * v;
+            return sum;
+        };
+        const double ratio = energy(samples) / energy(plainSamples);
+        QVERIFY2(ratio > 0.8 && ratio < 1.25, qPrintable(QStringLiteral("%1 of the plain text's energy").arg(ratio)));
+    }
+
+    // The voice is handed each text to be heard once, the text said before any made ready
+    // ahead, and no text that was cut off or replaced before its turn. The steps: "hold" keeps
+    // the voice on its text, "release" lets it go on, "handed n" waits until it has been handed
+    // n texts, "made n" until it has answered n; "say", "prepare" and "stop" go to the engine.
+    void theVoiceIsHandedEachTextOnceInTurn_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("handed");
+        QTest::newRow("a text made ready ahead is not made again")
+            << QStringList{"prepare A.", "made 1", "say A."} << QStringList{"A."};
+        QTest::newRow("a text said while it is made ready is not made again")
+            << QStringList{"hold", "prepare A.", "handed 1", "say A.", "release"} << QStringList{"A."};
+        QTest::newRow("a text said goes before the one made ready")
+            << QStringList{"hold", "say X.", "handed 1", "prepare P.", "say S.", "release"}
+            << QStringList{"X.", "S.", "P."};
+        QTest::newRow("a text cut off before its turn is not made")
+            << QStringList{"hold", "say X.", "handed 1", "say Y.", "say Z.", "release"} << QStringList{"X.", "Z."};
+        QTest::newRow("a text no longer next is not made")
+            << QStringList{"hold", "say X.", "handed 1", "prepare P.", "prepare Q.", "release"}
+            << QStringList{"X.", "Q."};
+        QTest::newRow("stopped: nothing waiting is made")
+            << QStringList{"hold", "say X.", "handed 1", "prepare P.", "say Y.", "stop", "release"} << QStringList{"X."};
+    }
+    void theVoiceIsHandedEachTextOnceInTurn()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, handed);
+        TestVoice voice;
+        m_engine = FliteSpeechEngine::create(voice.voice());
+        for (const QString &step : steps) {
+            const QString word = step.section(u' ', 0, 0);
+            const QString rest = step.section(u' ', 1);
+            if (word == u"hold")
+                voice.hold();
+            else if (word == u"release")
+                voice.release();
+            else if (word == u"handed")
+                QTRY_VERIFY_WITH_TIMEOUT(voice.handed().size() >= rest.toInt(), 20000);
+            else if (word == u"made")
+                QTRY_VERIFY_WITH_TIMEOUT(voice.handed().size() >= rest.toInt() && voice.answeredAll(), 20000);
+            else if (word == u"say")
+                m_engine->say(rest);
+            else if (word == u"prepare")
+                m_engine->prepare(rest);
+            else if (word == u"stop")
+                m_engine->stop();
+            QTest::qWait(20);  // the news of the synthesis thread comes in
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(voice.handed().size() >= handed.size() && voice.answeredAll()
+                                     && m_engine->state() == QTextToSpeech::Ready, 20000);
+        QTest::qWait(200);  // a text handed on after these would be handed by now
+        QCOMPARE(voice.handed(), handed);
+    }
+
+    // A voice that cannot speak (its libraries are missing) is told once, and the engine is
+    // not held up by it: each text is done at once.
+    void aMissingVoiceIsToldOnce()
+    {
+        TestVoice voice(true);
+        m_engine = FliteSpeechEngine::create(voice.voice());
+        QSignalSpy unavailable(m_engine.get(), &SpeechEngine::unavailable);
+        for (const QString &text : {QStringLiteral("CAT."), QStringLiteral("DOG.")}) {
+            m_engine->say(text);
+            QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
+        }
+        QCOMPARE(unavailable.size(), 1);
+        QCOMPARE(voice.handed(), (QStringList{"CAT.", "DOG."}));
     }
 
     // Once synthesized, a text's length is told: the time it plays, whatever its number of

@@ -5,6 +5,7 @@
 
 #include "platform/SpeechQueue.h"
 
+#include <QPointer>
 #include <QQueue>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,10 @@ enum class Outcome {
     TellsLength,  // reports Speaking, tells the length (lengthMilliseconds) when it tells lengths,
                   // and Ready once that has passed
     HangsAfterLength, // reports Speaking, tells a short length, and never reports Ready
+    ReadyFirst,   // reports Ready before it begins (a Ready left over from the text before), then
+                  // as TellsLength
+    SpeaksUntold, // reports Speaking, and then neither a length nor Ready
+    Unavailable,  // reports Speaking, then tells that it cannot speak at all, then Ready
 };
 
 class FakeEngine : public SpeechEngine {
@@ -30,7 +35,9 @@ public:
     QQueue<Outcome> outcomes;  // one per text handed over; when empty, every text is spoken
     int lengthMilliseconds = 0; // the length a TellsLength text tells
     int stops = 0;
-    int cutOff = 0;             // texts handed over while one was being spoken
+    // Texts handed over before the one before had ended (Ready after it began, its failure's
+    // Ready, or a stop).
+    int cutOff = 0;
     // A text was handed over between an Error and the Ready that follows it, while the engine
     // was still stopping (flite crashes on that).
     bool handedWhileStopping = false;
@@ -40,8 +47,10 @@ public:
         said << text;
         if (m_stopping)
             handedWhileStopping = true;
-        if (m_state == QTextToSpeech::Speaking)
+        if (!m_ended)
             ++cutOff;
+        m_ended = false;
+        m_began = false;
         const int attempt = ++m_attempt;
         switch (outcomes.isEmpty() ? Outcome::Speaks : outcomes.dequeue()) {
         case Outcome::Speaks:
@@ -58,15 +67,29 @@ public:
             break;
         case Outcome::NoDevice:
             m_state = QTextToSpeech::Error;
+            m_ended = true;  // never begun
             break;
         case Outcome::Silent:
             break;
         case Outcome::TellsLength:
             report(QTextToSpeech::Speaking);
+            later(0, attempt, [this, attempt] { speakTellingLength(attempt); });
+            break;
+        case Outcome::ReadyFirst:
+            report(QTextToSpeech::Ready);
             later(0, attempt, [this, attempt] {
-                if (tells)
-                    emit lengthKnown(lengthMilliseconds);
-                later(lengthMilliseconds, attempt, [this] { report(QTextToSpeech::Ready); });
+                report(QTextToSpeech::Speaking);
+                speakTellingLength(attempt);
+            });
+            break;
+        case Outcome::SpeaksUntold:
+            report(QTextToSpeech::Speaking);
+            break;
+        case Outcome::Unavailable:
+            report(QTextToSpeech::Speaking);
+            later(0, attempt, [this] {
+                emit unavailable();
+                report(QTextToSpeech::Ready);
             });
             break;
         case Outcome::HangsAfterLength:
@@ -80,6 +103,7 @@ public:
     {
         ++stops;
         ++m_attempt;
+        m_ended = true;
         report(QTextToSpeech::Ready);
     }
     QTextToSpeech::State state() const override { return m_state; }
@@ -98,7 +122,17 @@ private:
     void report(QTextToSpeech::State state)
     {
         m_state = state;
+        if (state != QTextToSpeech::Ready)
+            m_began = true;
+        else if (m_began)
+            m_ended = true;
         emit stateChanged(state);
+    }
+    void speakTellingLength(int attempt)
+    {
+        if (tells)
+            emit lengthKnown(lengthMilliseconds);
+        later(lengthMilliseconds, attempt, [this] { report(QTextToSpeech::Ready); });
     }
     void fail()
     {
@@ -113,6 +147,8 @@ private:
     QTextToSpeech::State m_state = QTextToSpeech::Ready;
     int m_attempt = 0;
     bool m_stopping = false;
+    bool m_began = false;  // the text being handled has begun (Speaking or Error)
+    bool m_ended = true;   // ... and has ended since
 };
 
 // Makes one FakeEngine with these outcomes and notes it in `engine`.
@@ -207,9 +243,15 @@ private slots:
             << QList<Outcome>{Outcome::TellsLength} << true << beyondTheTimeToAnswer << 0;
         QTest::newRow("tells no length, speaks beyond the time to answer")
             << QList<Outcome>{Outcome::TellsLength} << false << beyondTheTimeToAnswer << 0;
-        QTest::newRow("never answers") << QList<Outcome>{Outcome::Silent} << true << 0 << 0;
+        QTest::newRow("reports Ready before it begins, then speaks beyond the time to answer")
+            << QList<Outcome>{Outcome::ReadyFirst} << true << beyondTheTimeToAnswer << 0;
+        QTest::newRow("never answers") << QList<Outcome>{Outcome::Silent} << true << 0 << 1;
         QTest::newRow("tells its length and overruns it for ever")
             << QList<Outcome>{Outcome::HangsAfterLength} << true << 0 << 1;
+        // An engine that tells lengths is not given the long time of one that does not: without
+        // a length it must be done within the time to answer.
+        QTest::newRow("tells lengths, begins, and never tells this one's")
+            << QList<Outcome>{Outcome::SpeaksUntold} << true << 0 << 1;
     }
     void aTextIsGivenItsWholeLength()
     {
@@ -295,6 +337,41 @@ private slots:
         QVERIFY(queue.idle());
         QTest::qWait(500);  // past the length told and the pause
         QCOMPARE(engine->said, QStringList{"C., A., T., "});
+    }
+
+    // An engine that finds it cannot speak at all (the game's voice is missing) is put aside:
+    // the factory makes one more, which says every text from the one being said. Only one
+    // more: when that one cannot speak either, the queue goes on without a word.
+    void anEngineThatCannotSpeakIsReplacedOnce_data()
+    {
+        QTest::addColumn<QList<Outcome>>("second");  // the outcomes of the engine made second
+        QTest::addColumn<QStringList>("saidBySecond");
+        QTest::addColumn<int>("made");
+        QTest::newRow("the next engine speaks") << QList<Outcome>{} << QStringList{"CAT.", "Way to go!"} << 2;
+        QTest::newRow("the next cannot speak either")
+            << QList<Outcome>(2, Outcome::Unavailable) << QStringList{"CAT.", "Way to go!"} << 2;
+    }
+    void anEngineThatCannotSpeakIsReplacedOnce()
+    {
+        QFETCH(QList<Outcome>, second);
+        QFETCH(QStringList, saidBySecond);
+        QFETCH(int, made);
+        QList<QPointer<FakeEngine>> engines;
+        SpeechQueue queue([&] {
+            auto engine = std::make_unique<FakeEngine>();
+            const QList<Outcome> outcomes = engines.isEmpty() ? QList<Outcome>{Outcome::Unavailable} : second;
+            for (const Outcome o : outcomes)
+                engine->outcomes.enqueue(o);
+            engines << engine.get();
+            return std::unique_ptr<SpeechEngine>(engine.release());
+        });
+        queue.say(QStringLiteral("CAT."));
+        queue.say(QStringLiteral("Way to go!"));
+        QTRY_VERIFY_WITH_TIMEOUT(queue.idle(), 20000);
+        QCOMPARE(engines.size(), made);
+        QVERIFY(engines.last());
+        QCOMPARE(engines.last()->said, saidBySecond);
+        QTRY_VERIFY(!engines.first());  // put aside for good
     }
 
     void withoutAnEngineTextsAreDropped()
