@@ -1,5 +1,6 @@
 #include "platform/FliteSpeechEngine.h"
 
+#include "assets/SoundStream.h"
 #include "assets/WaveFile.h"
 
 #include <QLibrary>
@@ -71,7 +72,7 @@ GameVoice &gameVoice()
 }
 
 // A wave of flite's (16-bit samples) as the effects stream plays it.
-assets::EffectsOutput::Samples toStreamSamples(const cst_wave *wave)
+assets::SoundMixer::Samples toStreamSamples(const cst_wave *wave)
 {
     if (!wave || wave->num_samples <= 0 || wave->sample_rate <= 0 || wave->num_channels <= 0)
         return {};
@@ -88,11 +89,11 @@ assets::EffectsOutput::Samples toStreamSamples(const cst_wave *wave)
 // one synthesis to the next), but for a short lead-in: the text is heard as soon as it is
 // played. The voice begins with the first 10 ms whose level is above the hiss. Samples without
 // any such stretch are kept as they are.
-assets::EffectsOutput::Samples withShortLeadIn(assets::EffectsOutput::Samples samples)
+assets::SoundMixer::Samples withShortLeadIn(assets::SoundMixer::Samples samples)
 {
     if (!samples)
         return samples;
-    constexpr std::size_t window = assets::EffectsOutput::kRate / 100;
+    constexpr std::size_t window = assets::SoundMixer::kRate / 100;
     constexpr double threshold = double(FliteSpeechEngine::kNearSilence) * FliteSpeechEngine::kNearSilence * window;
     const std::vector<qint16> &s = *samples;
     std::size_t start = 0;
@@ -105,7 +106,7 @@ assets::EffectsOutput::Samples withShortLeadIn(assets::EffectsOutput::Samples sa
     }
     if (start + window > s.size())
         return samples;
-    constexpr std::size_t kept = assets::EffectsOutput::kRate * FliteSpeechEngine::kLeadInMilliseconds / 1000;
+    constexpr std::size_t kept = assets::SoundMixer::kRate * FliteSpeechEngine::kLeadInMilliseconds / 1000;
     if (start <= kept)
         return samples;
     return std::make_shared<const std::vector<qint16>>(s.begin() + std::ptrdiff_t(start - kept), s.end());
@@ -150,7 +151,7 @@ struct FliteSpeechEngine::Worker {
             const Job job = jobs.front();
             jobs.pop_front();
             locked.unlock();
-            const assets::EffectsOutput::Samples samples = synthesize(job.text);
+            const assets::SoundMixer::Samples samples = synthesize(job.text);
             inbox->post([id = job.id, samples](FliteSpeechEngine &engine) { engine.synthesized(id, samples); });
             locked.lock();
         }
@@ -186,13 +187,13 @@ FliteSpeechEngine::~FliteSpeechEngine()
     cutOff();
 }
 
-assets::EffectsOutput::Samples FliteSpeechEngine::synthesize(const QString &text)
+assets::SoundMixer::Samples FliteSpeechEngine::synthesize(const QString &text)
 {
     GameVoice &game = gameVoice();
     if (!game.voice || text.trimmed().isEmpty())
         return {};
     const QByteArray utf8 = text.toUtf8();
-    assets::EffectsOutput::Samples samples;
+    assets::SoundMixer::Samples samples;
     {
         std::lock_guard<std::mutex> locked(game.lock);
         cst_wave *wave = game.textToWave(utf8.constData(), game.voice);
@@ -280,7 +281,7 @@ void FliteSpeechEngine::stop()
     setState(QTextToSpeech::Ready);
 }
 
-void FliteSpeechEngine::synthesized(quint64 job, const assets::EffectsOutput::Samples &samples)
+void FliteSpeechEngine::synthesized(quint64 job, const assets::SoundMixer::Samples &samples)
 {
     if (job != 0 && job == m_waitingFor) {
         m_waitingFor = 0;
@@ -292,16 +293,16 @@ void FliteSpeechEngine::synthesized(quint64 job, const assets::EffectsOutput::Sa
     // Any other: a text cut off while it was being synthesized.
 }
 
-void FliteSpeechEngine::play(const assets::EffectsOutput::Samples &samples)
+void FliteSpeechEngine::play(const assets::SoundMixer::Samples &samples)
 {
     m_playing = samples;
     const int length = int(assets::playingMilliseconds(m_playing));
     bool playing = false;
     if (m_playing && !m_playing->empty()) {
-        if (assets::EffectsOutput *output = assets::EffectsOutput::instance()) {
+        if (assets::SoundMixer *output = assets::SoundStream::mixer()) {
             // The end comes when the stream has played the last sample, however long it takes.
             const quint64 utterance = m_utterance;
-            playing = output->play(m_playing, assets::EffectsOutput::Kind::Speech,
+            playing = output->play(m_playing, assets::SoundMixer::Kind::Speech,
                                    [inbox = m_inbox, utterance] {
                                        inbox->post([utterance](FliteSpeechEngine &engine) { engine.heard(utterance); });
                                    });
@@ -326,7 +327,7 @@ void FliteSpeechEngine::cutOff()
     m_finished.stop();
     if (!m_playing)
         return;
-    if (assets::EffectsOutput *output = assets::EffectsOutput::instance())
+    if (assets::SoundMixer *output = assets::SoundStream::mixer())
         output->stop(m_playing);
     m_playing.reset();
 }

@@ -13,7 +13,7 @@
 // whoever waits for it is never stalled. It tells each text's length as soon as the text has
 // been synthesized, and synthesizes the text it is told comes next while this one plays.
 
-#include "assets/EffectsOutput.h"
+#include "assets/SoundMixer.h"
 #include "platform/SpeechQueue.h"
 
 #include <QString>
@@ -35,10 +35,10 @@ public:
     bool tellsLengths() const override { return true; }
 
     // The text in the game's voice, as the effects stream plays it (mono, 16-bit, at
-    // EffectsOutput::kRate), its near-silent lead-in cut to kLeadInMilliseconds; empty when
+    // SoundMixer::kRate), its near-silent lead-in cut to kLeadInMilliseconds; empty when
     // there is nothing to say or the voice is missing. Any thread may call it; one text is
     // synthesized at a time.
-    static assets::EffectsOutput::Samples synthesize(const QString &text);
+    static assets::SoundMixer::Samples synthesize(const QString &text);
 
     // The quiet kept before the first sound of a text (flite puts a quarter of a second there).
     static constexpr int kLeadInMilliseconds = 30;
@@ -55,8 +55,8 @@ private:
     FliteSpeechEngine();
     // Hands text to the worker; the job's number. Texts the engine says go before texts prepared.
     quint64 synthesizeLater(const QString &text, bool first);
-    void synthesized(quint64 job, const assets::EffectsOutput::Samples &samples);
-    void play(const assets::EffectsOutput::Samples &samples);
+    void synthesized(quint64 job, const assets::SoundMixer::Samples &samples);
+    void play(const assets::SoundMixer::Samples &samples);
     void heard(quint64 utterance);
     void cutOff();
     void finish();
@@ -71,9 +71,9 @@ private:
         quint64 job = 0;
         QString text;
         bool made = false;
-        assets::EffectsOutput::Samples samples;
+        assets::SoundMixer::Samples samples;
     } m_prepared;
-    assets::EffectsOutput::Samples m_playing;
+    assets::SoundMixer::Samples m_playing;
     // Only without an audio output: the time the samples would have taken.
     QTimer m_finished{this};
     std::shared_ptr<Inbox> m_inbox;

@@ -1,7 +1,7 @@
 // The WAVE reader: what it trusts of a file's header, how it brings other forms to the stream's, and
 // the game's own sounds used as stored.
 
-#include "assets/EffectsOutput.h"
+#include "assets/SoundMixer.h"
 #include "assets/WaveFile.h"
 #include "platform/QtPlatform.h"
 #include "support/AssetTable.h"
@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QtEndian>
 
-using assets::EffectsOutput;
+using assets::SoundMixer;
 using namespace testfiles;
 
 namespace {
@@ -38,7 +38,7 @@ QByteArray float32(float value)
 // Silent 16-bit frames.
 QByteArray frames16(int frames, int channels = 1) { return QByteArray(frames * channels * 2, '\0'); }
 
-EffectsOutput::Samples readBytes(const QByteArray &content)
+SoundMixer::Samples readBytes(const QByteArray &content)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sound.wav"));
@@ -117,7 +117,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, frames);
         QFETCH(int, firstSample);
-        const EffectsOutput::Samples read = readBytes(content);
+        const SoundMixer::Samples read = readBytes(content);
         if (frames < 0) {
             QVERIFY(!read);
             return;
@@ -147,7 +147,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(Wave, expected);
-        const EffectsOutput::Samples read = readBytes(content);
+        const SoundMixer::Samples read = readBytes(content);
         QVERIFY(read);
         QCOMPARE(*read, expected);
     }
@@ -176,7 +176,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(Wave, expected);
-        const EffectsOutput::Samples read = readBytes(content);
+        const SoundMixer::Samples read = readBytes(content);
         if (expected.empty()) {
             QVERIFY(!read);
             return;
@@ -207,9 +207,9 @@ private slots:
             const char *f = format.constData();
             QCOMPARE(qFromLittleEndian<quint16>(f), quint16(1));  // whole-number samples
             QCOMPARE(qFromLittleEndian<quint16>(f + 2), quint16(1));
-            QVERIFY2(qFromLittleEndian<quint32>(f + 4) == quint32(EffectsOutput::kRate), qPrintable(name));
+            QVERIFY2(qFromLittleEndian<quint32>(f + 4) == quint32(SoundMixer::kRate), qPrintable(name));
             QCOMPARE(qFromLittleEndian<quint16>(f + 14), quint16(16));
-            const EffectsOutput::Samples read = assets::readWaveSamples(path);
+            const SoundMixer::Samples read = assets::readWaveSamples(path);
             QVERIFY2(read, qPrintable(name));
             QVERIFY2(pcm16(*read) == data, qPrintable(name));
         }

@@ -2,7 +2,7 @@
 // Outputs for the application's sound stream that tests give it in place of the machine's audio
 // output, so the stream can be heard (or known silent) with and without an audio device.
 
-#include "assets/EffectsOutput.h"
+#include "assets/SoundStream.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,10 +17,10 @@
 namespace streamoutputs {
 
 // Gives the application's stream this output and returns once the stream's thread has made it.
-inline bool openOutput(assets::EffectsOutput::Output output)
+inline bool openOutput(assets::SoundStream::Output output)
 {
     auto made = std::make_shared<QSemaphore>();
-    assets::EffectsOutput::openWith([made, output = std::move(output)](assets::EffectsOutput &mixer) {
+    assets::SoundStream::openWith([made, output = std::move(output)](assets::SoundMixer &mixer) {
         QObject *made_ = output ? output(mixer) : nullptr;
         made->release();
         return made_;
@@ -29,18 +29,18 @@ inline bool openOutput(assets::EffectsOutput::Output output)
 }
 
 // Holds the stream open and reads nothing: the test reads it itself.
-inline QObject *heldOpen(assets::EffectsOutput &mixer)
+inline QObject *heldOpen(assets::SoundMixer &mixer)
 {
     struct Held : QObject {
-        assets::EffectsOutput &mixer;
-        explicit Held(assets::EffectsOutput &m) : mixer(m) { mixer.setOutputOpen(true); }
+        assets::SoundMixer &mixer;
+        explicit Held(assets::SoundMixer &m) : mixer(m) { mixer.setOutputOpen(true); }
         ~Held() override { mixer.setOutputOpen(false); }
     };
     return new Held(mixer);
 }
 
 // No output at all, as on a machine without an audio device.
-inline QObject *noOutput(assets::EffectsOutput &) { return nullptr; }
+inline QObject *noOutput(assets::SoundMixer &) { return nullptr; }
 
 // A stand-in for the audio device under the device output: it plays what is written in real
 // time, keeps all of it, and can be lost, refuse to open, or run dry on demand. The test holds
@@ -80,7 +80,7 @@ struct Device {
         return written;
     }
 
-    class Port : public assets::EffectsOutput::Port {
+    class Port : public assets::OutputPort {
     public:
         explicit Port(std::shared_ptr<Device> device) : m_device(std::move(device)) {}
         bool open(int frames) override
@@ -134,10 +134,10 @@ struct Device {
 };
 
 // The device output on a stand-in device.
-inline assets::EffectsOutput::Output deviceOn(const std::shared_ptr<Device> &device,
-                                              assets::EffectsOutput::DeviceTiming timing = {})
+inline assets::SoundStream::Output deviceOn(const std::shared_ptr<Device> &device,
+                                              assets::PortFeeder::Timing timing = {})
 {
-    return assets::EffectsOutput::deviceOutput([device] { return std::make_unique<Device::Port>(device); }, timing);
+    return assets::SoundStream::deviceOutput([device] { return std::make_unique<Device::Port>(device); }, timing);
 }
 
 } // namespace streamoutputs
