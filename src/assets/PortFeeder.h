@@ -5,14 +5,17 @@
 // While sound plays, the port is topped up every few milliseconds to the length it should hold.
 // About a second after the last sound has been heard, the port is paused (or closed) and no timer
 // runs: the thread sleeps until a play wakes it; the first sound after a rest is written before
-// the output goes on, and is the first thing it plays. When the port is lost, it is opened again
-// after a pause that grows to a few seconds, with no timer running in between. When the port has
-// run dry (the thread was held up longer than the port holds), it holds more from then on, up to
-// kLongestBufferMilliseconds; after a long while without running dry it comes back down.
+// the output goes on, and is the first thing it plays. When the port is lost, or does not answer
+// within a few of its lengths, what plays is dropped and the port is opened again after a pause
+// that grows, with no timer running in between; someone wanting to play tries again at once.
+// When the port has run dry (the thread was held up longer than the port holds), it holds more
+// from then on, up to kLongestBufferMilliseconds, changed in place and filled at once; after a
+// while without running dry it comes back down, one step at a time.
 
-#include "assets/SoundMixer.h"
 #include "assets/OutputPort.h"
+#include "assets/SoundMixer.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -31,14 +34,21 @@ public:
     // and comes back down once it has played a while without running dry.
     static constexpr int kBufferMilliseconds = 60;
     static constexpr int kLongestBufferMilliseconds = 200;
+    // How long the port may take to answer, in lengths of what it holds (and at least
+    // kShortestWaitMilliseconds): past it, the output counts as lost.
+    static constexpr int kWaitLengths = 4;
+    static constexpr int kShortestWaitMilliseconds = 250;
+    // A play that could not start within this long is dropped (told over), not played late.
+    static constexpr int kLatestStartMilliseconds = 500;
 
     // How the output behaves over time.
     struct Timing {
         int restAfterMilliseconds = 1000;  // of silence with nothing playing
         int feedMilliseconds = 5;  // the output is topped up this often while it plays
         int firstRetryMilliseconds = 250;  // after the output is lost, doubling up to
-        int longestRetryMilliseconds = 3000;
-        int shrinkAfterMilliseconds = 20000;  // without running dry, before the buffer halves
+        int longestRetryMilliseconds = 30000;
+        int connectMilliseconds = 3000;  // how long the port may take to open after a loss
+        int shrinkAfterMilliseconds = 10000;  // without running dry, before the length halves
     };
     // Makes the port written to; an empty one makes the audio server's.
     using MakePort = std::function<std::unique_ptr<OutputPort>()>;
@@ -48,12 +58,18 @@ public:
 
 private:
     static constexpr qint64 frames(int milliseconds) { return qint64(SoundMixer::kRate) * milliseconds / 1000; }
+    // The deadline of a call into the port that is open.
+    QDeadlineTimer waitDeadline() const;
 
     // Opens the port (after a rest, or to try again after it was lost) and plays.
     void open();
     // The port is gone: what plays is dropped, and the port is looked for again later.
     void lose();
     void feed();
+    // The length to hold: one step down when it has not run dry for a while.
+    qint64 settledLength();
+    // Takes a new length, in place; false when the port was lost meanwhile.
+    bool resize(qint64 target);
     // Pauses the port and stops every timer, until a play wakes the output.
     void rest();
 
@@ -64,8 +80,10 @@ private:
     QTimer m_retry;
     int m_retryAfter;
     std::atomic<bool> m_resting{false};
+    std::atomic<bool> m_waitingForPort{false};  // lost, looked for again later
     std::atomic<qint64> m_wokenAt{0};  // when a play woke the output
     bool m_lost = false;
+    bool m_portOpen = false;  // open (playing or resting) since it was last lost
     qint64 m_target = frames(kBufferMilliseconds);
     bool m_wrote = false;  // since the port was opened
     qint64 m_heldAtFeed = 0;

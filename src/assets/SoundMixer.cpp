@@ -31,12 +31,13 @@ bool SoundMixer::play(const Samples &samples, Kind kind, Heard heard)
         // fade, would wait for a read that never comes, and never be told over.
         if (m_refusing.load() || m_lost.load())
             return false;
+        const auto now = std::chrono::steady_clock::now();
         auto same = std::find_if(m_voices.begin(), m_voices.end(), [&](const Voice &v) { return v.samples == samples; });
         if (same != m_voices.end()) {
             restarted = std::move(same->heard);
-            *same = Voice{samples, 0, -1, kind, std::move(heard)};
+            *same = Voice{samples, 0, -1, kind, std::move(heard), now};
         } else {
-            m_voices.push_back({samples, 0, -1, kind, std::move(heard)});
+            m_voices.push_back({samples, 0, -1, kind, std::move(heard), now});
         }
         if (m_wake)
             m_wake();
@@ -102,6 +103,13 @@ void SoundMixer::setWake(std::function<void()> wake)
     m_wake = std::move(wake);
 }
 
+void SoundMixer::wanted()
+{
+    std::lock_guard<std::mutex> locked(m_lock);
+    if (m_lost.load() && m_wake)
+        m_wake();
+}
+
 void SoundMixer::takeDue(qint64 frame, std::vector<Heard> &due)
 {
     std::lock_guard<std::mutex> locked(m_lock);
@@ -123,8 +131,26 @@ void SoundMixer::dropAll()
         m_voices.clear();
     }
     takeDue(-1, dropped);
+    // What the limiter still holds of them would be the first thing heard when the output
+    // comes back.
+    m_limiter = Limiter();
+    m_duck = 1.0;
     for (Heard &heard : dropped)
         heard();
+}
+
+void SoundMixer::dropLate(std::vector<Heard> &late)
+{
+    const int latest = m_latestStart.load();
+    if (latest <= 0)
+        return;
+    const auto tooOld = std::chrono::steady_clock::now() - std::chrono::milliseconds(latest);
+    const auto kept = std::stable_partition(m_voices.begin(), m_voices.end(),
+                                            [&](const Voice &v) { return v.position > 0 || v.played >= tooOld; });
+    for (auto v = kept; v != m_voices.end(); ++v)
+        if (v->heard)
+            late.push_back(std::move(v->heard));
+    m_voices.erase(kept, m_voices.end());
 }
 
 void SoundMixer::mixVoices(std::vector<double> &mix)
@@ -132,6 +158,7 @@ void SoundMixer::mixVoices(std::vector<double> &mix)
     m_effects.assign(mix.size(), 0.0);
     std::size_t speaking = 0;  // frames of this read that speech plays in
     std::lock_guard<std::mutex> locked(m_lock);
+    dropLate(m_ended);
     for (Voice &voice : m_voices) {
         std::vector<double> &into = voice.kind == Kind::Speech ? mix : m_effects;
         const std::vector<qint16> &s = *voice.samples;

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -83,8 +84,14 @@ public:
     // Whether nothing plays and nothing waits to be heard: the output may rest.
     bool quiet() const;
     // Called (on any thread, with a lock of the mixer held: it must only post) when a play
-    // comes while the output may be resting; empty for none.
+    // comes while the output may be resting, or someone would play while it is lost; empty
+    // for none.
     void setWake(std::function<void()> wake);
+    // Someone would play while the output is not open: a lost output is looked for again now.
+    void wanted();
+    // A play that has not started within this many milliseconds of its play() is dropped (told
+    // over) rather than heard late; 0 for no limit.
+    void setLatestStart(int milliseconds) { m_latestStart.store(milliseconds); }
 
 private:
     struct Voice {
@@ -93,6 +100,7 @@ private:
         int fadeLeft = -1;  // frames of fading left while it is being stopped; -1 while it plays on
         Kind kind = Kind::Effect;
         Heard heard;
+        std::chrono::steady_clock::time_point played;  // when play() was called
     };
     // Adds the playing voices into mix (the effects lowered while speech plays), and drops those
     // that have ended; what they were told with goes into m_pending, due when the stream has
@@ -100,8 +108,11 @@ private:
     void mixVoices(std::vector<double> &mix);
     // Takes out of m_pending what is due once `frame` frames have been heard (all when < 0).
     void takeDue(qint64 frame, std::vector<Heard> &due);
-    // Drops every voice and everything waiting to be heard, and tells them.
+    // Drops every voice and everything waiting to be heard, and tells them; nothing mixed
+    // before is heard after.
     void dropAll();
+    // Takes out of m_voices, into late, the voices that have not started in time.
+    void dropLate(std::vector<Heard> &late);
 
     // Keeps mixed samples below kCeiling, kLookAheadFrames later. Touched by the mixing thread only.
     class Limiter {
@@ -129,6 +140,7 @@ private:
     std::function<void()> m_wake;  // under m_lock
     std::vector<std::pair<qint64, Heard>> m_pending;  // under m_lock: (due frame, heard)
     std::atomic<qint64> m_silentSinceFade{0};
+    std::atomic<int> m_latestStart{0};
 
     // The mixing thread's own state.
     Limiter m_limiter;

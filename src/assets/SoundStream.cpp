@@ -33,6 +33,7 @@ public:
     }
 
     SoundMixer &mixer() { return m_state->mixer; }
+    bool closed() const { return m_state->closed.load(); }
 
     void open(SoundStream::Output output)
     {
@@ -150,8 +151,12 @@ Stream *Stream::application(bool create)
 SoundMixer *SoundStream::mixer()
 {
     Stream *stream = Stream::application(true);
-    if (!stream || !stream->mixer().outputOpen())
+    if (!stream || stream->closed())
         return nullptr;
+    if (!stream->mixer().outputOpen()) {
+        stream->mixer().wanted();
+        return nullptr;
+    }
     return &stream->mixer();
 }
 

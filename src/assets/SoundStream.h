@@ -25,7 +25,8 @@ public:
     // wakes it). nullptr when nothing would be heard: before the output is open (the first call
     // starts opening it on the stream's own thread and returns at once), without an audio
     // output, while the output is lost (until it is back), after the stream has closed, and
-    // without an application object. Any thread may call it.
+    // without an application object. Any thread may call it; a call while the output is lost
+    // has it looked for again at once.
     static SoundMixer *mixer();
 
     // What pulls the samples of the application's stream, made on the stream's thread and

@@ -32,14 +32,6 @@ namespace {
 
 using Wave = std::vector<qint16>;
 
-SoundMixer::Samples tone(double hertz, double level, int frames)
-{
-    auto wave = std::make_shared<Wave>(std::size_t(frames));
-    for (int i = 0; i < frames; ++i)
-        (*wave)[std::size_t(i)] = qint16(std::lround(level * 32767 * std::sin(2 * M_PI * hertz * i / SoundMixer::kRate)));
-    return wave;
-}
-
 // What a reader heard, and where it read.
 struct Heard {
     std::mutex lock;
@@ -89,13 +81,6 @@ private:
 SoundStream::Output readerInto(const std::shared_ptr<Heard> &heard)
 {
     return [heard](SoundMixer &mixer) -> QObject * { return new Reader(mixer, heard); };
-}
-
-// Where the sound starts in what was heard; -1 when it is not there whole.
-qsizetype find(const Wave &heard, const Wave &sound)
-{
-    const auto at = std::search(heard.begin(), heard.end(), sound.begin(), sound.end());
-    return at == heard.end() ? -1 : at - heard.begin();
 }
 
 int largestStep(const Wave &wave)
@@ -164,20 +149,23 @@ private slots:
     // (the audio server's stream paused while it rests, and going on again with the sound).
     void theMachinesOutputIsUsedWhenThereIsOne()
     {
-        if (!audioServerPort()->open(SoundMixer::kRate / 10))
+        if (!audioServerPort()->open(SoundMixer::kRate / 10, QDeadlineTimer(3000)))
             QSKIP("no audio server to play on");
         // The server's port, noting each rest.
         struct Noting : OutputPort {
             std::unique_ptr<OutputPort> port = audioServerPort();
             std::shared_ptr<std::atomic<int>> rests;
-            bool open(int frames) override { return port->open(frames); }
-            void close() override
+            bool open(int frames, QDeadlineTimer deadline) override { return port->open(frames, deadline); }
+            void close(QDeadlineTimer deadline) override
             {
-                port->close();
+                port->close(deadline);
                 ++*rests;
             }
-            qint64 held() override { return port->held(); }
-            bool write(const qint16 *frames, qint64 count) override { return port->write(frames, count); }
+            qint64 held(QDeadlineTimer deadline) override { return port->held(deadline); }
+            bool write(const qint16 *frames, qint64 count, QDeadlineTimer deadline) override
+            {
+                return port->write(frames, count, deadline);
+            }
         };
         auto rests = std::make_shared<std::atomic<int>>(0);
         PortFeeder::Timing timing;
@@ -293,14 +281,13 @@ private slots:
         QCOMPARE(told->load(), 1);
     }
 
-    // After the device has run dry, the output holds more (twice, up to the longest); after a
-    // while without running dry it holds less again, from the next time it wakes.
+    // After the device has run dry, the output holds more: twice, up to the longest.
     void theOutputHoldsMoreAfterRunningDry()
     {
         auto device = std::make_shared<Device>();
         PortFeeder::Timing timing;
         timing.restAfterMilliseconds = 50;
-        timing.shrinkAfterMilliseconds = 0;
+        timing.shrinkAfterMilliseconds = 600000;
         QVERIFY(openOutput(deviceOn(device, timing)));
         QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
         const auto opens = [&] {
@@ -335,12 +322,6 @@ private slots:
                                                              frames(PortFeeder::kLongestBufferMilliseconds)}),
                                   20000);
         SoundStream::mixer()->stop(hum);
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
-            std::lock_guard<std::mutex> locked(device->lock);
-            return !device->open;
-        }(), 20000);
-        QVERIFY(SoundStream::mixer()->play(tone(330, 0.3, 100)));
-        QTRY_COMPARE_WITH_TIMEOUT(opens().back(), frames(PortFeeder::kLongestBufferMilliseconds) / 2, 20000);
     }
 
     // Closing the game fades out what plays within a few milliseconds, without a click, lets
