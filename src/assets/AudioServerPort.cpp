@@ -5,6 +5,8 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <functional>
 #include <type_traits>
@@ -136,8 +138,9 @@ public:
         pa.pa_stream_set_state_callback(m_stream, &ServerPort::changed, this);
         pa.pa_stream_set_write_callback(m_stream, &ServerPort::request, this);
         pa.pa_stream_set_latency_update_callback(m_stream, &ServerPort::changed, this);
-        const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY |
-                                             PA_STREAM_AUTO_TIMING_UPDATE);
+        // Its timing is asked for while it plays (see held()), not by libpulse's own timer, which
+        // would wake the process every second and a half while it rests.
+        const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY);
         if (pa.pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
             dropStream();
             return false;
@@ -182,6 +185,11 @@ public:
             return -1;
         if (m_paused)
             return 0;
+        if (!m_timingAsked.isValid() || m_timingAsked.hasExpired(kTimingMilliseconds)) {
+            if (pa_operation *operation = pa.pa_stream_update_timing_info(m_stream, nullptr, nullptr))
+                pa.pa_operation_unref(operation);
+            m_timingAsked.start();
+        }
         pa_usec_t latency = 0;
         int negative = 0;
         // Known once the server has answered the first timing request after the stream began.
@@ -269,6 +277,10 @@ private:
     static constexpr int kStartMilliseconds = 2000;
     // The deadline of a wait, or later while the stream is starting.
     QDeadlineTimer starting(QDeadlineTimer deadline) const { return std::max(deadline, m_startBy); }
+
+    // How often the server is asked for the stream's timing while it plays; in between, libpulse
+    // interpolates it.
+    static constexpr int kTimingMilliseconds = 250;
 
     // How the stream holds `frames` frames ahead.
     static pa_buffer_attr attributes(int frames)
@@ -394,6 +406,7 @@ private:
         m_stream = nullptr;
         m_paused = false;
         m_startBy = QDeadlineTimer(0);
+        m_timingAsked.invalidate();
     }
     // Lets go of a server that failed to answer in time, or whose stream went.
     void giveUp(const char *why)
@@ -420,6 +433,7 @@ private:
     pa_stream *m_stream = nullptr;
     int m_frames = 0;  // the length the stream holds ahead
     bool m_paused = false;  // corked: resting, or not yet written since it was made
+    QElapsedTimer m_timingAsked;  // when the stream's timing was last asked for
     QDeadlineTimer m_startBy{0};  // how long the stream, let go, may take to start playing
     pid_t m_loopThread = 0;  // under the loop's lock
 };
