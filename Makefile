@@ -1,7 +1,7 @@
 # Quillgrove: `make run` starts the game, `make test` runs every test.
 # Both install the Debian packages the game needs when they are missing.
 
-PACKAGES := qt6-base-dev libpulse0 qt6-speech-dev qt6-declarative-dev \
+PACKAGES := qt6-base-dev libpulse0 libpulse-dev qt6-speech-dev qt6-declarative-dev \
             qt6-speech-flite-plugin cmake ninja-build g++ fonts-dejavu-core \
             fonts-noto-color-emoji espeak-ng flite1-dev libjpeg-dev
 BUILD    := build

@@ -1,6 +1,7 @@
 #include "assets/Sound.h"
 
 #include "assets/SoundLog.h"
+#include "assets/SoundStream.h"
 #include "assets/WaveFile.h"
 
 #include <QCoreApplication>
@@ -12,11 +13,11 @@ Q_LOGGING_CATEGORY(lcSound, "quillgrove.sound", QtWarningMsg)
 
 std::unique_ptr<Sound> Sound::ofFile(QString name, QString filePath)
 {
-    EffectsOutput::instance();
+    SoundStream::mixer();
     return std::make_unique<Sound>(std::move(name), std::move(filePath));
 }
 
-Sound::Sound(QString name, QString filePath, EffectsOutput::Samples samples)
+Sound::Sound(QString name, QString filePath, SoundMixer::Samples samples)
     : m_name(std::move(name)), m_path(std::move(filePath)), m_samples(std::move(samples))
 {
 }
@@ -36,22 +37,22 @@ void Sound::load() const
     });
 }
 
-const EffectsOutput::Samples &Sound::samples() const
+const SoundMixer::Samples &Sound::samples() const
 {
     load();
     return m_samples;
 }
 
-bool Sound::play(EffectsOutput::Heard heard) const
+bool Sound::play(SoundMixer::Heard heard) const
 {
-    EffectsOutput *output = EffectsOutput::instance();
+    SoundMixer *output = SoundStream::mixer();
     if (!output)
         return false;
-    const EffectsOutput::Samples &played = samples();
+    const SoundMixer::Samples &played = samples();
     if (!played)
         return false;
     qCDebug(lcSound) << "play" << m_name;
-    return output->play(played, EffectsOutput::Kind::Effect, std::move(heard));
+    return output->play(played, SoundMixer::Kind::Effect, std::move(heard));
 }
 
 } // namespace assets

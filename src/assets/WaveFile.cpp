@@ -18,7 +18,7 @@ constexpr qint64 kMaxWaveFileBytes = 64 * 1024 * 1024;
 constexpr quint32 kMinRate = 4000;
 constexpr quint32 kMaxRate = 192000;
 constexpr int kMaxChannels = 8;
-constexpr qint64 kMaxPlayedFrames = qint64(EffectsOutput::kRate) * 3 * 60;  // three minutes
+constexpr qint64 kMaxPlayedFrames = qint64(SoundMixer::kRate) * 3 * 60;  // three minutes
 // A sound file has a handful of chunks; a file of thousands of empty ones is not walked to its end.
 constexpr int kMaxChunks = 256;
 
@@ -52,7 +52,7 @@ struct Format {
     // Stored as the stream plays: used as it is.
     bool isTheStreams() const
     {
-        return !floating && channels == 1 && bits == 16 && rate == quint32(EffectsOutput::kRate);
+        return !floating && channels == 1 && bits == 16 && rate == quint32(SoundMixer::kRate);
     }
 };
 
@@ -90,7 +90,7 @@ std::optional<Format> readFormat(const QByteArray &body)
 
 // Samples of any format the game plays, made mono by averaging the channels and brought to the
 // stream's rate.
-EffectsOutput::Samples converted(const QByteArray &data, const Format &format)
+SoundMixer::Samples converted(const QByteArray &data, const Format &format)
 {
     const int sampleBytes = format.bits / 8;
     return toStreamRate(data.size() / format.frameBytes, int(format.rate), [&](qint64 k) {
@@ -104,7 +104,7 @@ EffectsOutput::Samples converted(const QByteArray &data, const Format &format)
 
 } // namespace
 
-EffectsOutput::Samples readWaveSamples(const QString &path)
+SoundMixer::Samples readWaveSamples(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxWaveFileBytes)
@@ -146,7 +146,7 @@ EffectsOutput::Samples readWaveSamples(const QString &path)
                         sample = qFromLittleEndian(sample);
                 return out;
             }
-            if (double(frames) * EffectsOutput::kRate / format->rate > double(kMaxPlayedFrames))
+            if (double(frames) * SoundMixer::kRate / format->rate > double(kMaxPlayedFrames))
                 return {};
             return converted(file.read(frames * format->frameBytes), *format);
         }
@@ -155,17 +155,17 @@ EffectsOutput::Samples readWaveSamples(const QString &path)
     return {};
 }
 
-EffectsOutput::Samples toStreamRate(qint64 frames, int rate, const std::function<double(qint64)> &frameAt)
+SoundMixer::Samples toStreamRate(qint64 frames, int rate, const std::function<double(qint64)> &frameAt)
 {
     if (frames <= 0 || rate <= 0)
         return {};
-    const qint64 outFrames = qint64(double(frames) * EffectsOutput::kRate / rate);
+    const qint64 outFrames = qint64(double(frames) * SoundMixer::kRate / rate);
     if (outFrames <= 0)
         return {};
     const auto frame = [&](qint64 k) { return frameAt(std::min(k, frames - 1)); };
     auto out = std::make_shared<std::vector<qint16>>(std::size_t(outFrames));
     for (qint64 i = 0; i < outFrames; ++i) {
-        const double x = double(i) * rate / EffectsOutput::kRate;
+        const double x = double(i) * rate / SoundMixer::kRate;
         const qint64 k = qint64(x);
         const double a = frame(k);
         const double v = x == double(k) ? a : a + (frame(k + 1) - a) * (x - double(k));

@@ -1,5 +1,6 @@
 #include "platform/FliteSpeechEngine.h"
 
+#include "assets/SoundStream.h"
 #include "assets/WaveFile.h"
 #include "platform/SpeakableText.h"
 
@@ -91,8 +92,8 @@ GameVoice &gameVoice()
     return voice;
 }
 
-// A wave of flite's (16-bit samples) as the effects stream plays it.
-assets::EffectsOutput::Samples toStreamSamples(const cst_wave *wave)
+// A wave of flite's (16-bit samples) as the sound stream plays it.
+assets::SoundMixer::Samples toStreamSamples(const cst_wave *wave)
 {
     if (!wave || wave->num_samples <= 0 || wave->sample_rate <= 0 || wave->num_channels <= 0)
         return {};
@@ -109,11 +110,11 @@ assets::EffectsOutput::Samples toStreamSamples(const cst_wave *wave)
 // one synthesis to the next), but for a short lead-in: the text is heard as soon as it is
 // played. The voice begins with the first 10 ms whose level is above the hiss. Samples without
 // any such stretch are kept as they are.
-assets::EffectsOutput::Samples withShortLeadIn(assets::EffectsOutput::Samples samples)
+assets::SoundMixer::Samples withShortLeadIn(assets::SoundMixer::Samples samples)
 {
     if (!samples)
         return samples;
-    constexpr std::size_t window = assets::EffectsOutput::kRate / 100;
+    constexpr std::size_t window = assets::SoundMixer::kRate / 100;
     constexpr double threshold = double(FliteSpeechEngine::kNearSilence) * FliteSpeechEngine::kNearSilence * window;
     const std::vector<qint16> &s = *samples;
     std::size_t start = 0;
@@ -126,21 +127,21 @@ assets::EffectsOutput::Samples withShortLeadIn(assets::EffectsOutput::Samples sa
     }
     if (start + window > s.size())
         return samples;
-    constexpr std::size_t kept = assets::EffectsOutput::kRate * FliteSpeechEngine::kLeadInMilliseconds / 1000;
+    constexpr std::size_t kept = assets::SoundMixer::kRate * FliteSpeechEngine::kLeadInMilliseconds / 1000;
     if (start <= kept)
         return samples;
     return std::make_shared<const std::vector<qint16>>(s.begin() + std::ptrdiff_t(start - kept), s.end());
 }
 
 // What the game's voice says for the text it is handed; nothing when it cannot be loaded.
-std::optional<assets::EffectsOutput::Samples> sayInGameVoice(const QByteArray &said)
+std::optional<assets::SoundMixer::Samples> sayInGameVoice(const QByteArray &said)
 {
     GameVoice &game = gameVoice();
     if (!game.voice)
         return std::nullopt;
     if (said.trimmed().isEmpty())
-        return assets::EffectsOutput::Samples();
-    assets::EffectsOutput::Samples samples;
+        return assets::SoundMixer::Samples();
+    assets::SoundMixer::Samples samples;
     {
         std::lock_guard<std::mutex> locked(game.lock);
         cst_wave *wave = game.textToWave(said.constData(), game.voice);
@@ -234,7 +235,7 @@ FliteSpeechEngine::~FliteSpeechEngine()
     cutOff();
 }
 
-assets::EffectsOutput::Samples FliteSpeechEngine::synthesize(const QString &text)
+assets::SoundMixer::Samples FliteSpeechEngine::synthesize(const QString &text)
 {
     return sayInGameVoice(speakableText(text)).value_or(Samples());
 }
@@ -319,7 +320,7 @@ void FliteSpeechEngine::stop()
     setState(QTextToSpeech::Ready);
 }
 
-void FliteSpeechEngine::synthesized(quint64 job, const assets::EffectsOutput::Samples &samples)
+void FliteSpeechEngine::synthesized(quint64 job, const assets::SoundMixer::Samples &samples)
 {
     if (job != 0 && job == m_waitingFor) {
         m_waitingFor = 0;
@@ -341,16 +342,16 @@ void FliteSpeechEngine::voiceMissing(quint64 job)
     synthesized(job, {});
 }
 
-void FliteSpeechEngine::play(const assets::EffectsOutput::Samples &samples)
+void FliteSpeechEngine::play(const assets::SoundMixer::Samples &samples)
 {
     m_playing = samples;
     const int length = int(assets::playingMilliseconds(m_playing));
     bool playing = false;
     if (m_playing && !m_playing->empty()) {
-        if (assets::EffectsOutput *output = assets::EffectsOutput::instance()) {
+        if (assets::SoundMixer *output = assets::SoundStream::mixer()) {
             // The end comes when the stream has played the last sample, however long it takes.
             const quint64 utterance = m_utterance;
-            playing = output->play(m_playing, assets::EffectsOutput::Kind::Speech,
+            playing = output->play(m_playing, assets::SoundMixer::Kind::Speech,
                                    [inbox = m_inbox, utterance] {
                                        inbox->post([utterance](FliteSpeechEngine &engine) { engine.heard(utterance); });
                                    });
@@ -375,7 +376,7 @@ void FliteSpeechEngine::cutOff()
     m_finished.stop();
     if (!m_playing)
         return;
-    if (assets::EffectsOutput *output = assets::EffectsOutput::instance())
+    if (assets::SoundMixer *output = assets::SoundStream::mixer())
         output->stop(m_playing);
     m_playing.reset();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Speech through the flite synthesizer itself, played through the game's effects stream.
+// Speech through the flite synthesizer itself, played through the game's sound stream.
 //
 // Qt 6.4's flite engine plays each text through a stream of its own that it starts as it
 // speaks: on a slow output it fails right after the start ("Audio streaming error") and some
@@ -16,7 +16,7 @@
 // whoever waits for it is never stalled. It tells each text's length as soon as the text has
 // been synthesized, and synthesizes the text it is told comes next while this one plays.
 
-#include "assets/EffectsOutput.h"
+#include "assets/SoundMixer.h"
 #include "platform/SpeechQueue.h"
 
 #include <QByteArray>
@@ -30,9 +30,9 @@
 class FliteSpeechEngine : public SpeechEngine {
     Q_OBJECT
 public:
-    using Samples = assets::EffectsOutput::Samples;
+    using Samples = assets::SoundMixer::Samples;
     // A voice: turns the text it is handed (plain ASCII, as speakableText makes it) into samples
-    // as the effects stream plays them (mono, 16-bit, at EffectsOutput::kRate); nothing at all
+    // as the sound stream plays them (mono, 16-bit, at SoundMixer::kRate); nothing at all
     // when it cannot speak (its libraries are missing). Called on the synthesis thread only.
     using Voice = std::function<std::optional<Samples>(const QByteArray &said)>;
 
@@ -71,9 +71,9 @@ private:
     // Hands the worker a copy of text of its own; the job's number. Texts the engine says go
     // before texts prepared.
     quint64 synthesizeLater(const QString &text, bool first);
-    void synthesized(quint64 job, const assets::EffectsOutput::Samples &samples);
+    void synthesized(quint64 job, const assets::SoundMixer::Samples &samples);
     void voiceMissing(quint64 job);
-    void play(const assets::EffectsOutput::Samples &samples);
+    void play(const assets::SoundMixer::Samples &samples);
     void heard(quint64 utterance);
     void cutOff();
     void finish();
@@ -90,9 +90,9 @@ private:
         quint64 job = 0;
         QString text;
         bool made = false;
-        assets::EffectsOutput::Samples samples;
+        assets::SoundMixer::Samples samples;
     } m_prepared;
-    assets::EffectsOutput::Samples m_playing;
+    assets::SoundMixer::Samples m_playing;
     // Only without an audio output: the time the samples would have taken.
     QTimer m_finished{this};
     std::shared_ptr<Inbox> m_inbox;

@@ -1,6 +1,7 @@
 #include "platform/QtPlatform.h"
 
 #include "assets/Assets.h"
+#include "assets/SoundStream.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ void QtSound::play(const assets::Sound *sound)
     // The first play reads its own file, then has the others that may play after it read on a
     // thread of their own; without an audio output nothing is read.
     sound->play();
-    if (assets::EffectsOutput::instance())
+    if (assets::SoundStream::mixer())
         assets::readSoundsInBackground(sound);
 }
 

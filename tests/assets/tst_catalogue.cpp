@@ -149,16 +149,12 @@ QStringList soundsNotOpenedOnce(FileOpens &opens)
 // and a bit: the test reads the stream as its output would.
 bool comesOutWhole(const std::vector<qint16> &samples)
 {
-    assets::EffectsOutput *output = assets::EffectsOutput::instance();
+    assets::SoundMixer *output = assets::SoundStream::mixer();
     if (!output)
         return false;
-    const int frames = int(samples.size()) + assets::EffectsOutput::kRate;
-    QByteArray bytes(frames * 2, '\0');
-    if (output->read(bytes.data(), bytes.size()) != bytes.size())
-        return false;
+    const int frames = int(samples.size()) + assets::SoundMixer::kRate;
     std::vector<qint16> heard(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        heard[std::size_t(i)] = qFromLittleEndian<qint16>(bytes.constData() + 2 * i);
+    output->mix(heard.data(), frames);
     return std::search(heard.begin(), heard.end(), samples.begin(), samples.end()) != heard.end();
 }
 
@@ -300,7 +296,7 @@ private slots:
         QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
         for (int i = 0; i < 3; ++i)
             QVERIFY(assets::gasp()->play());  // returns at once, also while the sound still plays
-        QVERIFY(assets::EffectsOutput::instance()->isPlaying(first->samples()));
+        QVERIFY(assets::SoundStream::mixer()->isPlaying(first->samples()));
         QCOMPARE(opens.count(), 1);
 
         remove(QStringLiteral("gasp.wav"));
@@ -405,7 +401,7 @@ private slots:
     // is read once.
     void playsWhileTheSoundsAreReadAreHeardWhole()
     {
-        const QMap<QString, std::vector<qint16>> samples = writeDistinctSounds(assets::EffectsOutput::kRate);
+        const QMap<QString, std::vector<qint16>> samples = writeDistinctSounds(assets::SoundMixer::kRate);
         FileOpens opens(m_dir->path());
         QVERIFY(opens.watching());
         QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));

@@ -2,7 +2,7 @@
 // without sound, and never waits for the server.
 
 #include "assets/Sound.h"
-#include "assets/EffectsOutput.h"
+#include "assets/SoundStream.h"
 #include "platform/QtPlatform.h"
 #include "support/TestResources.h"
 
@@ -57,7 +57,7 @@ private slots:
         QVERIFY(m_connection >= 0);
 
         // ...while the game plays on.
-        QCOMPARE(assets::EffectsOutput::instance(), nullptr);
+        QCOMPARE(assets::SoundStream::mixer(), nullptr);
         QVERIFY(!gasp->play());
         QtSound sound;
         sound.play(gasp.get());

@@ -1,7 +1,7 @@
 // The WAVE reader: what it trusts of a file's header, how it brings other forms to the stream's, and
 // the game's own sounds used as stored.
 
-#include "assets/EffectsOutput.h"
+#include "assets/SoundMixer.h"
 #include "assets/WaveFile.h"
 #include "platform/QtPlatform.h"
 #include "support/AssetTable.h"
@@ -14,7 +14,7 @@
 
 #include <limits>
 
-using assets::EffectsOutput;
+using assets::SoundMixer;
 using namespace testfiles;
 
 namespace {
@@ -40,7 +40,7 @@ QByteArray float32(float value)
 // Silent 16-bit frames.
 QByteArray frames16(int frames, int channels = 1) { return QByteArray(frames * channels * 2, '\0'); }
 
-EffectsOutput::Samples readBytes(const QByteArray &content)
+SoundMixer::Samples readBytes(const QByteArray &content)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sound.wav"));
@@ -98,7 +98,7 @@ private slots:
             << riff(chunk("fmt ", formatChunk(1, 1, 44100, 16).mid(8), 0xFFFFFFF0u) + chunk("data", frames16(10)))
             << -1 << 0;
         // A sound of the game is at most three minutes long, whatever its form.
-        const int threeMinutes = EffectsOutput::kRate * 3 * 60;
+        const int threeMinutes = SoundMixer::kRate * 3 * 60;
         QTest::newRow("three minutes in the stream's form")
             << riff(formatChunk(1, 1, 44100, 16) + chunk("data", half + frames16(threeMinutes - 1))) << threeMinutes
             << 16384;
@@ -129,7 +129,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, frames);
         QFETCH(int, firstSample);
-        const EffectsOutput::Samples read = readBytes(content);
+        const SoundMixer::Samples read = readBytes(content);
         if (frames < 0) {
             QVERIFY(!read);
             return;
@@ -159,7 +159,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(Wave, expected);
-        const EffectsOutput::Samples read = readBytes(content);
+        const SoundMixer::Samples read = readBytes(content);
         QVERIFY(read);
         QCOMPARE(*read, expected);
     }
@@ -197,7 +197,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(Wave, expected);
-        const EffectsOutput::Samples read = readBytes(content);
+        const SoundMixer::Samples read = readBytes(content);
         if (expected.empty()) {
             QVERIFY(!read);
             return;
@@ -228,9 +228,9 @@ private slots:
             const char *f = format.constData();
             QCOMPARE(qFromLittleEndian<quint16>(f), quint16(1));  // whole-number samples
             QCOMPARE(qFromLittleEndian<quint16>(f + 2), quint16(1));
-            QVERIFY2(qFromLittleEndian<quint32>(f + 4) == quint32(EffectsOutput::kRate), qPrintable(name));
+            QVERIFY2(qFromLittleEndian<quint32>(f + 4) == quint32(SoundMixer::kRate), qPrintable(name));
             QCOMPARE(qFromLittleEndian<quint16>(f + 14), quint16(16));
-            const EffectsOutput::Samples read = assets::readWaveSamples(path);
+            const SoundMixer::Samples read = assets::readWaveSamples(path);
             QVERIFY2(read, qPrintable(name));
             QVERIFY2(pcm16(*read) == data, qPrintable(name));
         }

@@ -1,4 +1,4 @@
-// The game's own flite voice: texts become samples of the effects stream, the engine is Speaking
+// The game's own flite voice: texts become samples of the sound stream, the engine is Speaking
 // until the stream has played them and Ready after, and the speech queue over it says texts one
 // after the other, never one under another. The stream is read by the test itself where it
 // listens; elsewhere it has no output, and the engine keeps the samples' time without one.
@@ -99,20 +99,19 @@ public:
     {
         if (!streamoutputs::openOutput(streamoutputs::heldOpen))
             return false;
-        m_output = assets::EffectsOutput::instance();
+        m_output = assets::SoundStream::mixer();
         return m_output;
     }
     ~Listener() { streamoutputs::openOutput(streamoutputs::noOutput); }
 
-    assets::EffectsOutput &output() { return *m_output; }
+    assets::SoundMixer &output() { return *m_output; }
     qsizetype position() const { return qsizetype(heard.size()); }
 
     void readPiece(qsizetype frames = kPiece)
     {
-        QByteArray bytes(frames * 2, '\0');
-        const qint64 got = m_output->read(bytes.data(), bytes.size());
-        for (qint64 i = 0; i + 1 < got; i += 2)
-            heard.push_back(qFromLittleEndian<qint16>(bytes.constData() + i));
+        const std::size_t from = heard.size();
+        heard.resize(from + std::size_t(frames));
+        m_output->mix(heard.data() + from, frames);
         QCoreApplication::processEvents();
     }
     // Reads while playing() holds and lets events run while it does not, until done() holds;
@@ -152,7 +151,7 @@ public:
     std::vector<qint16> heard;
 
 private:
-    assets::EffectsOutput *m_output = nullptr;
+    assets::SoundMixer *m_output = nullptr;
 };
 
 // A voice of the test's own for the engine: it notes each text it is handed, in turn, and
@@ -172,7 +171,7 @@ public:
             ++state->answered;
             if (state->missing)
                 return std::nullopt;
-            return std::make_shared<const std::vector<qint16>>(std::size_t(assets::EffectsOutput::kRate / 50), qint16(3000));
+            return std::make_shared<const std::vector<qint16>>(std::size_t(assets::SoundMixer::kRate / 50), qint16(3000));
         };
     }
     void hold() { set(true); }
@@ -212,7 +211,7 @@ double toneLevel(const std::vector<qint16> &heard, qsizetype from, qsizetype fra
 {
     double re = 0, im = 0;
     for (qsizetype i = from; i < from + frames && i < qsizetype(heard.size()); ++i) {
-        const double phase = 2 * M_PI * hertz * double(i) / assets::EffectsOutput::kRate;
+        const double phase = 2 * M_PI * hertz * double(i) / assets::SoundMixer::kRate;
         re += heard[std::size_t(i)] * std::cos(phase);
         im += heard[std::size_t(i)] * std::sin(phase);
     }
@@ -230,7 +229,7 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<QTextToSpeech::State>();
-        const assets::EffectsOutput::Samples samples = FliteSpeechEngine::synthesize(QStringLiteral("CAT."));
+        const assets::SoundMixer::Samples samples = FliteSpeechEngine::synthesize(QStringLiteral("CAT."));
         QVERIFY2(samples && !samples->empty(), "the game's flite voice (flite1-dev) cannot be loaded");
     }
 
@@ -260,11 +259,11 @@ private slots:
         m_engine->say(QStringLiteral("You got it, well done."));
         QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000);  // its samples are in the stream
         const qint64 ms = lengths.at(0).at(0).toLongLong();
-        const qsizetype frames = qsizetype(ms * assets::EffectsOutput::kRate / 1000);
+        const qsizetype frames = qsizetype(ms * assets::SoundMixer::kRate / 1000);
 
         // Read in pieces shorter than the stream's delay, so an end told as the last sample is
         // mixed, before it has left the stream, shows.
-        constexpr qsizetype piece = assets::EffectsOutput::kDelayFrames / 2;
+        constexpr qsizetype piece = assets::SoundMixer::kDelayFrames / 2;
         bool speakingAfterStall = false;
         QVERIFY(listener.listen([] { return true; }, [&] { return m_engine->state() == QTextToSpeech::Ready; },
                                 stall ? frames / 2 : -1, int(ms) + 500,
@@ -282,10 +281,10 @@ private slots:
         QVERIFY2(last >= frames * 9 / 10, "the text was not heard whole");
         QVERIFY2(readWhenReady > last,
                  qPrintable(QStringLiteral("done at frame %1, its last sample heard at %2").arg(readWhenReady).arg(last)));
-        QVERIFY2(readWhenReady <= frames + assets::EffectsOutput::kDelayFrames + piece,
+        QVERIFY2(readWhenReady <= frames + assets::SoundMixer::kDelayFrames + piece,
                  qPrintable(QStringLiteral("done at frame %1, the text ends at %2")
                                 .arg(readWhenReady)
-                                .arg(frames + assets::EffectsOutput::kDelayFrames)));
+                                .arg(frames + assets::SoundMixer::kDelayFrames)));
     }
 
     // Without an audio output nothing is heard, and the engine keeps the samples' time: it is
@@ -322,7 +321,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, shortestMs);
         QFETCH(int, longestMs);
-        const assets::EffectsOutput::Samples samples = FliteSpeechEngine::synthesize(text);
+        const assets::SoundMixer::Samples samples = FliteSpeechEngine::synthesize(text);
         const int ms = assets::playingMilliseconds(samples);
         QVERIFY2(ms >= shortestMs && ms <= longestMs, qPrintable(QString::number(ms)));
         if (longestMs == 0) {
@@ -337,8 +336,8 @@ private slots:
         // a second before it), after a short quiet lead-in that is kept.
         const auto loud = std::find_if(samples->begin(), samples->end(), [](qint16 s) { return std::abs(s) > 1000; });
         const qsizetype voiceAt = loud - samples->begin();
-        QVERIFY2(voiceAt <= assets::EffectsOutput::kRate * 120 / 1000, qPrintable(QString::number(voiceAt)));
-        const auto leadIn = samples->begin() + assets::EffectsOutput::kRate * 15 / 1000;
+        QVERIFY2(voiceAt <= assets::SoundMixer::kRate * 120 / 1000, qPrintable(QString::number(voiceAt)));
+        const auto leadIn = samples->begin() + assets::SoundMixer::kRate * 15 / 1000;
         QVERIFY2(std::all_of(samples->begin(), leadIn, [](qint16 s) { return std::abs(s) < 1000; }),
                  "the lead-in was cut into the voice");
     }
@@ -392,13 +391,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), QTextToSpeech::Ready, 20000);
         QCOMPARE(voice.handed(), QStringList{handed});
 
-        const assets::EffectsOutput::Samples samples = FliteSpeechEngine::synthesize(text);
-        const assets::EffectsOutput::Samples plainSamples = FliteSpeechEngine::synthesize(handed);
+        const assets::SoundMixer::Samples samples = FliteSpeechEngine::synthesize(text);
+        const assets::SoundMixer::Samples plainSamples = FliteSpeechEngine::synthesize(handed);
         const int ms = assets::playingMilliseconds(samples);
         const int plainMs = assets::playingMilliseconds(plainSamples);
         QVERIFY(plainMs > 0);
         QVERIFY2(std::abs(ms - plainMs) <= 60, qPrintable(QStringLiteral("%1 ms, in plain letters %2 ms").arg(ms).arg(plainMs)));
-        const auto energy = [](const assets::EffectsOutput::Samples &s) {
+        const auto energy = [](const assets::SoundMixer::Samples &s) {
             double sum = 0;
             for (const qint16 v : *s)
                 sum += double(v) * v;
@@ -539,7 +538,7 @@ private slots:
         QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
         m_engine->say(kLong);
         QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000);
-        const qsizetype longFrames = qsizetype(lengths.at(0).at(0).toLongLong() * assets::EffectsOutput::kRate / 1000);
+        const qsizetype longFrames = qsizetype(lengths.at(0).at(0).toLongLong() * assets::SoundMixer::kRate / 1000);
         for (int i = 0; i < 20; ++i)
             listener.readPiece();
         m_engine->say(QStringLiteral("CAT."));
@@ -549,12 +548,12 @@ private slots:
         QCOMPARE(m_engine->state(), QTextToSpeech::Speaking);
         QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 2, 20000);
         const qsizetype catFrom = listener.position();
-        const qsizetype catFrames = qsizetype(lengths.at(1).at(0).toLongLong() * assets::EffectsOutput::kRate / 1000);
+        const qsizetype catFrames = qsizetype(lengths.at(1).at(0).toLongLong() * assets::SoundMixer::kRate / 1000);
         QVERIFY(listener.listen([] { return true; }, [&] { return m_engine->state() == QTextToSpeech::Ready; }, -1, 0, {},
-                                assets::EffectsOutput::kDelayFrames / 2));
+                                assets::SoundMixer::kDelayFrames / 2));
         // Mixed from the first piece read after its length was told: done once it has left the
         // stream whole (catFrames is its length in whole milliseconds, at most one over).
-        QVERIFY2(listener.position() >= catFrom + catFrames + assets::EffectsOutput::kDelayFrames - assets::EffectsOutput::kRate / 1000,
+        QVERIFY2(listener.position() >= catFrom + catFrames + assets::SoundMixer::kDelayFrames - assets::SoundMixer::kRate / 1000,
                  "done before the second text was heard");
         for (int i = 0; i < 30; ++i)
             listener.readPiece();
@@ -666,7 +665,7 @@ private slots:
         QVERIFY(noting);
         QStringList duringStall;
         QVERIFY(listener.listen([&] { return noting->playing; }, [&] { return speech.idle(); },
-                                stall ? assets::EffectsOutput::kRate / 2 : -1, 2500,
+                                stall ? assets::SoundMixer::kRate / 2 : -1, 2500,
                                 [&] { duringStall = noting->events; }));
         if (stall)
             QCOMPARE(duringStall, (QStringList{"say C., A., T., ", "play C., A., T., "}));
@@ -686,12 +685,12 @@ private slots:
     {
         Listener listener;
         QVERIFY(listener.open());
-        assets::EffectsOutput &output = listener.output();
+        assets::SoundMixer &output = listener.output();
         // A jingle of its own pitch, far above the voice's (flite's voice has nothing above 8 kHz).
         constexpr double hertz = 12000;
-        auto jingle = std::make_shared<std::vector<qint16>>(std::size_t(assets::EffectsOutput::kRate * 6));
+        auto jingle = std::make_shared<std::vector<qint16>>(std::size_t(assets::SoundMixer::kRate * 6));
         for (std::size_t i = 0; i < jingle->size(); ++i)
-            (*jingle)[i] = qint16(std::lround(3000 * std::sin(2 * M_PI * hertz * double(i) / assets::EffectsOutput::kRate)));
+            (*jingle)[i] = qint16(std::lround(3000 * std::sin(2 * M_PI * hertz * double(i) / assets::SoundMixer::kRate)));
         const QString text = QStringLiteral("You got it, well done.");
 
         // How much a text lowers the jingle in the middle of it, against the jingle alone.
@@ -703,7 +702,7 @@ private slots:
             const double alone = toneLevel(listener.heard, listener.position() - 4410, 4410, hertz);
             const qsizetype from = listener.position();
             const qint64 ms = speak();
-            const qsizetype frames = qsizetype(ms * assets::EffectsOutput::kRate / 1000);
+            const qsizetype frames = qsizetype(ms * assets::SoundMixer::kRate / 1000);
             while (!done() && listener.position() < from + frames * 2)
                 listener.readPiece();
             const double under = toneLevel(listener.heard, from + frames / 3, frames / 3, hertz);
@@ -721,7 +720,7 @@ private slots:
             },
             [&] { return m_engine->state() == QTextToSpeech::Ready; });
         QCOMPARE(lengths.size(), 1);
-        QVERIFY2(std::abs(spoken - assets::EffectsOutput::kDuckDecibels) < 2,
+        QVERIFY2(std::abs(spoken - assets::SoundMixer::kDuckDecibels) < 2,
                  qPrintable(QStringLiteral("lowered by %1 dB under the engine's text").arg(spoken)));
     }
 };

@@ -70,7 +70,7 @@ private slots:
         assets::setFolders(nullptr);
 
         QVERIFY(streamoutputs::openOutput(streamoutputs::heldOpen));
-        assets::EffectsOutput *output = assets::EffectsOutput::instance();
+        assets::SoundMixer *output = assets::SoundStream::mixer();
         QVERIFY(output);
         QtSound sound;
         const std::unique_ptr<assets::Sound> silent = assets::Sound::ofFile(QStringLiteral("silent"), broken.fileName());
@@ -78,9 +78,9 @@ private slots:
             sound.play(nullptr);
             sound.play(silent.get());
         }
-        QByteArray heard(4410 * 2, '\x55');
-        QCOMPARE(output->read(heard.data(), heard.size()), heard.size());
-        QCOMPARE(heard, QByteArray(4410 * 2, '\0'));
+        std::vector<qint16> heard(4410, 0x5555);
+        output->mix(heard.data(), qint64(heard.size()));
+        QCOMPARE(heard, std::vector<qint16>(4410, 0));
         QVERIFY(streamoutputs::openOutput(streamoutputs::noOutput));
     }
 

@@ -1,6 +1,6 @@
 // The mixer of the one stream the sounds play through: how it mixes, limits and fades.
 
-#include "assets/EffectsOutput.h"
+#include "assets/SoundStream.h"
 #include "assets/WaveFile.h"
 #include "platform/QtPlatform.h"
 
@@ -10,58 +10,55 @@
 
 #include <cmath>
 
-using assets::EffectsOutput;
+using assets::SoundMixer;
 
 namespace {
 
 using Wave = std::vector<qint16>;
 
-EffectsOutput::Samples samples(std::initializer_list<qint16> values)
+SoundMixer::Samples samples(std::initializer_list<qint16> values)
 {
     return std::make_shared<const Wave>(values);
 }
 
 // A tone of `frames` frames at a peak of `level` (1 = full scale).
-EffectsOutput::Samples tone(double hertz, double level, int frames)
+SoundMixer::Samples tone(double hertz, double level, int frames)
 {
     auto wave = std::make_shared<Wave>(std::size_t(frames));
     for (int i = 0; i < frames; ++i)
-        (*wave)[std::size_t(i)] = qint16(std::lround(level * 32767 * std::sin(2 * M_PI * hertz * i / EffectsOutput::kRate)));
+        (*wave)[std::size_t(i)] = qint16(std::lround(level * 32767 * std::sin(2 * M_PI * hertz * i / SoundMixer::kRate)));
     return wave;
 }
 
 // One of the game's own sounds, as the stream plays it.
-EffectsOutput::Samples gameSound(const QString &name)
+SoundMixer::Samples gameSound(const QString &name)
 {
     return assets::readWaveSamples(QDir(QtFolders().resourcesFolder()).filePath(name + QStringLiteral(".wav")));
 }
 
 // Reads `frames` frames from the stream, as the audio output would.
-Wave pull(EffectsOutput &output, int frames)
+Wave pull(SoundMixer &output, int frames)
 {
-    QByteArray bytes(frames * 2, '\x55');
-    const qint64 got = output.read(bytes.data(), bytes.size());
-    Wave result;
-    for (qint64 i = 0; i + 1 < got; i += 2)
-        result.push_back(qFromLittleEndian<qint16>(bytes.constData() + i));
+    Wave result(std::size_t(frames), 0x5555);
+    output.mix(result.data(), frames);
     return result;
 }
 
 // Everything an output has read from a mixer.
 class Listener {
 public:
-    explicit Listener(EffectsOutput &output) : m_output(output) {}
+    explicit Listener(SoundMixer &output) : m_output(output) {}
     void pull(int frames)
     {
         const Wave got = ::pull(m_output, frames);
         m_all.insert(m_all.end(), got.begin(), got.end());
     }
     // What was heard of the mix: every sample leaves the stream kDelayFrames after it was mixed.
-    Wave heard() const { return Wave(m_all.begin() + std::min<std::size_t>(m_all.size(), EffectsOutput::kDelayFrames), m_all.end()); }
+    Wave heard() const { return Wave(m_all.begin() + std::min<std::size_t>(m_all.size(), SoundMixer::kDelayFrames), m_all.end()); }
     const Wave &all() const { return m_all; }
 
 private:
-    EffectsOutput &m_output;
+    SoundMixer &m_output;
     Wave m_all;
 };
 
@@ -83,7 +80,7 @@ int largestStep(const Wave &wave)
 }
 
 // Where b starts so that its highest sample falls on a's.
-int alignedStart(const EffectsOutput::Samples &a, const EffectsOutput::Samples &b)
+int alignedStart(const SoundMixer::Samples &a, const SoundMixer::Samples &b)
 {
     if (!a || !b || a->empty() || b->empty())
         return 0;
@@ -91,16 +88,16 @@ int alignedStart(const EffectsOutput::Samples &a, const EffectsOutput::Samples &
     return std::max(0, highest(*a) - highest(*b));
 }
 
-constexpr int kCeiling = int(EffectsOutput::kCeiling * 32768) + 1;
+constexpr int kCeiling = int(SoundMixer::kCeiling * 32768) + 1;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Wave)
-Q_DECLARE_METATYPE(EffectsOutput::Samples)
-Q_DECLARE_METATYPE(QList<EffectsOutput::Samples>)
+Q_DECLARE_METATYPE(SoundMixer::Samples)
+Q_DECLARE_METATYPE(QList<SoundMixer::Samples>)
 Q_DECLARE_METATYPE(QList<int>)
 
-class TestEffectsOutput : public QObject {
+class TestSoundMixer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -113,8 +110,8 @@ private slots:
         QTest::newRow("one frame") << 1 << qint64(1);
         QTest::newRow("just under a millisecond") << 44 << qint64(1);
         QTest::newRow("just over a millisecond") << 45 << qint64(2);
-        QTest::newRow("a second") << EffectsOutput::kRate << qint64(1000);
-        QTest::newRow("a frame over a second") << EffectsOutput::kRate + 1 << qint64(1001);
+        QTest::newRow("a second") << SoundMixer::kRate << qint64(1000);
+        QTest::newRow("a frame over a second") << SoundMixer::kRate + 1 << qint64(1001);
     }
     void playingLengthsRoundUp()
     {
@@ -125,17 +122,16 @@ private slots:
         QCOMPARE(assets::playingMilliseconds(nullptr), qint64(0));
     }
 
-    // Silence while nothing plays: the stream never runs dry, so the output never stops.
+    // Silence while nothing plays: every frame asked for is given, silent.
     void silenceWhenNothingPlays()
     {
-        EffectsOutput output;
-        QVERIFY(output.bytesAvailable() > 1000000);
-        QCOMPARE(pull(output, EffectsOutput::kDelayFrames + 4), Wave(EffectsOutput::kDelayFrames + 4, 0));
+        SoundMixer output;
+        QCOMPARE(pull(output, SoundMixer::kDelayFrames + 4), Wave(SoundMixer::kDelayFrames + 4, 0));
     }
 
     void soundsMixAndEndWhole()
     {
-        EffectsOutput output;
+        SoundMixer output;
         Listener listener(output);
         const auto a = samples({100, 200, 300});
         const auto b = samples({10, 20, 30, 40, 50});
@@ -143,10 +139,10 @@ private slots:
         listener.pull(2);
         QVERIFY(output.play(b));  // starts where the stream is now
         listener.pull(4);
-        listener.pull(3 + EffectsOutput::kDelayFrames);
+        listener.pull(3 + SoundMixer::kDelayFrames);
         QCOMPARE(listener.heard(), (Wave{100, 200, 310, 20, 30, 40, 50, 0, 0}));
-        QCOMPARE(Wave(listener.all().begin(), listener.all().begin() + EffectsOutput::kDelayFrames),
-                 Wave(EffectsOutput::kDelayFrames, 0));
+        QCOMPARE(Wave(listener.all().begin(), listener.all().begin() + SoundMixer::kDelayFrames),
+                 Wave(SoundMixer::kDelayFrames, 0));
         QVERIFY(!output.isPlaying(a));
         QVERIFY(!output.isPlaying(b));
     }
@@ -154,14 +150,14 @@ private slots:
     // A sound played again while it still plays starts again from its beginning.
     void aSoundPlayedAgainStartsOver()
     {
-        EffectsOutput output;
+        SoundMixer output;
         Listener listener(output);
         const auto a = samples({1, 2, 3, 4});
         output.play(a);
         listener.pull(2);
         output.play(a);
         QVERIFY(output.isPlaying(a));
-        listener.pull(5 + EffectsOutput::kDelayFrames);
+        listener.pull(5 + SoundMixer::kDelayFrames);
         QCOMPARE(listener.heard(), (Wave{1, 2, 1, 2, 3, 4, 0}));
     }
 
@@ -169,31 +165,31 @@ private slots:
     // wrapped, and still about as loud as the ceiling.
     void overlappingSoundsNeverReachFullScale_data()
     {
-        QTest::addColumn<QList<EffectsOutput::Samples>>("sounds");
+        QTest::addColumn<QList<SoundMixer::Samples>>("sounds");
         QTest::addColumn<QList<int>>("starts");  // the frame each sound starts at
         const auto miss = gameSound(QStringLiteral("missletter"));
         const auto click = gameSound(QStringLiteral("guessclick"));
         const auto lose = gameSound(QStringLiteral("losegame"));
         const auto reveal = gameSound(QStringLiteral("showletter"));
         QTest::newRow("a miss and a flash click, their peaks together")
-            << QList<EffectsOutput::Samples>{miss, click} << QList<int>{0, alignedStart(miss, click)};
+            << QList<SoundMixer::Samples>{miss, click} << QList<int>{0, alignedStart(miss, click)};
         QTest::newRow("a lost game's jingle with a revealed letter on its peak")
-            << QList<EffectsOutput::Samples>{lose, reveal} << QList<int>{0, alignedStart(lose, reveal)};
+            << QList<SoundMixer::Samples>{lose, reveal} << QList<int>{0, alignedStart(lose, reveal)};
         QTest::newRow("two tones in step, held for a second")
-            << QList<EffectsOutput::Samples>{tone(220, 0.708, 44100), tone(220, 0.708, 44100)} << QList<int>{0, 0};
+            << QList<SoundMixer::Samples>{tone(220, 0.708, 44100), tone(220, 0.708, 44100)} << QList<int>{0, 0};
         QTest::newRow("three full-scale tones")
-            << QList<EffectsOutput::Samples>{tone(100, 1.0, 8000), tone(1000, 1.0, 8000), tone(3000, 1.0, 8000)}
+            << QList<SoundMixer::Samples>{tone(100, 1.0, 8000), tone(1000, 1.0, 8000), tone(3000, 1.0, 8000)}
             << QList<int>{0, 0, 0};
     }
     void overlappingSoundsNeverReachFullScale()
     {
-        QFETCH(QList<EffectsOutput::Samples>, sounds);
+        QFETCH(QList<SoundMixer::Samples>, sounds);
         QFETCH(QList<int>, starts);
-        EffectsOutput output;
+        SoundMixer output;
         Listener listener(output);
         std::vector<double> sum;
         for (qsizetype k = 0; k < sounds.size(); ++k) {
-            const EffectsOutput::Samples &s = sounds[k];
+            const SoundMixer::Samples &s = sounds[k];
             QVERIFY(s && !s->empty());
             sum.resize(std::max(sum.size(), std::size_t(starts[k]) + s->size()), 0.0);
             for (std::size_t i = 0; i < s->size(); ++i)
@@ -205,7 +201,7 @@ private slots:
         QVERIFY2(loudestSum > 32767, "the sum would clip");
 
         int frame = 0;
-        while (frame < int(sum.size()) + EffectsOutput::kLookAheadFrames) {
+        while (frame < int(sum.size()) + SoundMixer::kLookAheadFrames) {
             for (qsizetype k = 0; k < sounds.size(); ++k)
                 if (starts[k] == frame)
                     QVERIFY(output.play(sounds[k]));
@@ -229,7 +225,7 @@ private slots:
     // one that follows a loud mix once the mix has come back up.
     void aSingleSoundKeepsItsLevel_data()
     {
-        QTest::addColumn<EffectsOutput::Samples>("sound");
+        QTest::addColumn<SoundMixer::Samples>("sound");
         QTest::addColumn<bool>("afterALoudMix");
         for (const char *name : {"losegame", "missletter", "gotletter", "timesup", "wingame"})
             QTest::newRow(name) << gameSound(QString::fromLatin1(name)) << false;
@@ -237,19 +233,19 @@ private slots:
     }
     void aSingleSoundKeepsItsLevel()
     {
-        QFETCH(EffectsOutput::Samples, sound);
+        QFETCH(SoundMixer::Samples, sound);
         QFETCH(bool, afterALoudMix);
         QVERIFY(sound && !sound->empty());
         QVERIFY(peak(*sound) > 23000);  // about -3 dBFS: the loudest the game's sounds get
-        EffectsOutput output;
+        SoundMixer output;
         Listener listener(output);
         if (afterALoudMix) {
             output.play(tone(300, 1.0, 4410));
             output.play(tone(450, 1.0, 4410));
-            pull(output, 4410 + EffectsOutput::kRate);
+            pull(output, 4410 + SoundMixer::kRate);
         }
         output.play(sound);
-        listener.pull(int(sound->size()) + EffectsOutput::kDelayFrames);
+        listener.pull(int(sound->size()) + SoundMixer::kDelayFrames);
         QCOMPARE(listener.heard(), *sound);
     }
 
@@ -258,19 +254,19 @@ private slots:
     // would jump the furthest.
     void aStoppedSoundFadesOut()
     {
-        EffectsOutput output;
+        SoundMixer output;
         Listener listener(output);
-        const auto hum = tone(441, 0.5, EffectsOutput::kRate);  // 100 frames a wave
+        const auto hum = tone(441, 0.5, SoundMixer::kRate);  // 100 frames a wave
         constexpr int kStopAt = 1025;
         QVERIFY(std::abs((*hum)[kStopAt]) > 16000);
         output.play(hum);
         listener.pull(kStopAt);
         output.stop(hum);
         QVERIFY(!output.isPlaying(hum));
-        listener.pull(EffectsOutput::kFadeFrames + EffectsOutput::kDelayFrames + 500);
+        listener.pull(SoundMixer::kFadeFrames + SoundMixer::kDelayFrames + 500);
         const Wave heard = listener.heard();
-        QCOMPARE(Wave(heard.begin() + kStopAt + EffectsOutput::kFadeFrames, heard.end()), Wave(500, 0));
-        QVERIFY2(largestStep(heard) <= largestStep(*hum) + 16384 / EffectsOutput::kFadeFrames,
+        QCOMPARE(Wave(heard.begin() + kStopAt + SoundMixer::kFadeFrames, heard.end()), Wave(500, 0));
+        QVERIFY2(largestStep(heard) <= largestStep(*hum) + 16384 / SoundMixer::kFadeFrames,
                  qPrintable(QString::number(largestStep(heard))));
         QVERIFY(output.play(hum));  // it may start again
     }
@@ -279,9 +275,9 @@ private slots:
     // nothing more starts.
     void closingFadesOutForGood()
     {
-        EffectsOutput output;
+        SoundMixer output;
         Listener listener(output);
-        const auto hum = tone(441, 0.5, EffectsOutput::kRate);
+        const auto hum = tone(441, 0.5, SoundMixer::kRate);
         const auto blip = samples({1000, 2000, 3000});
         output.play(hum);
         listener.pull(1000);
@@ -289,11 +285,11 @@ private slots:
         output.fadeOut();
         QVERIFY(!output.play(blip));
         QVERIFY(!output.play(hum));
-        listener.pull(EffectsOutput::kFadeFrames + 500);
+        listener.pull(SoundMixer::kFadeFrames + 500);
         const Wave &all = listener.all();
-        QCOMPARE(Wave(all.begin() + 1000 + EffectsOutput::kFadeFrames, all.end()), Wave(500, 0));
+        QCOMPARE(Wave(all.begin() + 1000 + SoundMixer::kFadeFrames, all.end()), Wave(500, 0));
         QCOMPARE(output.silentFramesSinceFade(), qint64(500));
-        QVERIFY2(largestStep(all) <= largestStep(*hum) + 16384 / EffectsOutput::kFadeFrames,
+        QVERIFY2(largestStep(all) <= largestStep(*hum) + 16384 / SoundMixer::kFadeFrames,
                  qPrintable(QString::number(largestStep(all))));
         QVERIFY(!output.isPlaying(hum));
     }
@@ -302,32 +298,32 @@ private slots:
     // so the words are clear over a jingle without waiting for it; the speech itself never is.
     void effectsAreLoweredWhileSpeechPlays()
     {
-        EffectsOutput output;
+        SoundMixer output;
         Listener listener(output);
-        const auto jingle = tone(441, 0.5, EffectsOutput::kRate);
-        const auto quiet = std::make_shared<const Wave>(std::size_t(EffectsOutput::kRate / 4), 0);  // a text without sound
-        const auto spoken = tone(300, 0.5, EffectsOutput::kRate / 4);
+        const auto jingle = tone(441, 0.5, SoundMixer::kRate);
+        const auto quiet = std::make_shared<const Wave>(std::size_t(SoundMixer::kRate / 4), 0);  // a text without sound
+        const auto spoken = tone(300, 0.5, SoundMixer::kRate / 4);
         output.play(jingle);
         listener.pull(4410);
-        output.play(quiet, EffectsOutput::Kind::Speech);
-        listener.pull(EffectsOutput::kRate / 4);
-        listener.pull(4410 + EffectsOutput::kDelayFrames);
+        output.play(quiet, SoundMixer::Kind::Speech);
+        listener.pull(SoundMixer::kRate / 4);
+        listener.pull(4410 + SoundMixer::kDelayFrames);
         const Wave heard = listener.heard();
         const auto peakOf = [&](int from, int to) { return peak(Wave(heard.begin() + from, heard.begin() + to)); };
         const int full = peakOf(0, 4410);
         QVERIFY(full > 16000);
-        const int whileSpoken = peakOf(4410 + EffectsOutput::kDuckRampFrames, 4410 + EffectsOutput::kRate / 4);
+        const int whileSpoken = peakOf(4410 + SoundMixer::kDuckRampFrames, 4410 + SoundMixer::kRate / 4);
         QVERIFY2(20 * std::log10(double(whileSpoken) / full) <= -10.0, qPrintable(QString::number(whileSpoken)));
-        const int after = 4410 + EffectsOutput::kRate / 4 + EffectsOutput::kDuckRampFrames;
+        const int after = 4410 + SoundMixer::kRate / 4 + SoundMixer::kDuckRampFrames;
         QCOMPARE(peakOf(after, after + 2000), full);  // back up
         QVERIFY2(largestStep(heard) <= largestStep(*jingle), qPrintable(QString::number(largestStep(heard))));
 
         // Speech over an effect is heard as it is.
-        EffectsOutput second;
+        SoundMixer second;
         Listener words(second);
-        second.play(std::make_shared<const Wave>(std::size_t(EffectsOutput::kRate), 0));  // an effect without sound
-        second.play(spoken, EffectsOutput::Kind::Speech);
-        words.pull(int(spoken->size()) + EffectsOutput::kDelayFrames);
+        second.play(std::make_shared<const Wave>(std::size_t(SoundMixer::kRate), 0));  // an effect without sound
+        second.play(spoken, SoundMixer::Kind::Speech);
+        words.pull(int(spoken->size()) + SoundMixer::kDelayFrames);
         QCOMPARE(words.heard(), *spoken);
     }
 
@@ -341,24 +337,24 @@ private slots:
         QTest::addColumn<int>("notYet");  // frames read after which it has not been heard yet (-1: none)
         QTest::addColumn<int>("then");  // frames read after which it has
         const int length = 1000;
-        const int delay = EffectsOutput::kDelayFrames;
+        const int delay = SoundMixer::kDelayFrames;
         QTest::newRow("played to its end") << "end" << length + delay - 1 << length + delay;
         QTest::newRow("played to its end by an output holding 500 frames") << "held" << length + delay + 499 << length + delay + 500;
-        QTest::newRow("stopped") << "stop" << 100 + EffectsOutput::kFadeFrames + delay - 1 << 100 + EffectsOutput::kFadeFrames + delay;
+        QTest::newRow("stopped") << "stop" << 100 + SoundMixer::kFadeFrames + delay - 1 << 100 + SoundMixer::kFadeFrames + delay;
         QTest::newRow("started again") << "again" << -1 << 100;
         QTest::newRow("the output lost") << "lost" << -1 << 100;
         QTest::newRow("the output closed") << "closed" << -1 << 100;
-        QTest::newRow("the stream closing") << "fade" << 100 + EffectsOutput::kFadeFrames - 1 << 100 + EffectsOutput::kFadeFrames;
+        QTest::newRow("the stream closing") << "fade" << 100 + SoundMixer::kFadeFrames - 1 << 100 + SoundMixer::kFadeFrames;
     }
     void aPlayIsToldOverOnce()
     {
         QFETCH(QString, end);
         QFETCH(int, notYet);
         QFETCH(int, then);
-        EffectsOutput output;
+        SoundMixer output;
         int told = 0;
         const auto sound = tone(441, 0.3, 1000);
-        QVERIFY(output.play(sound, EffectsOutput::Kind::Effect, [&told] { ++told; }));
+        QVERIFY(output.play(sound, SoundMixer::Kind::Effect, [&told] { ++told; }));
         int read = 0;
         const auto readTo = [&](int frames) {
             // A piece at a time, as an output reads; one that holds some says how much after each.
@@ -374,7 +370,7 @@ private slots:
         if (end == QLatin1String("stop"))
             output.stop(sound);
         else if (end == QLatin1String("again"))
-            QVERIFY(output.play(sound, EffectsOutput::Kind::Effect, [] {}));
+            QVERIFY(output.play(sound, SoundMixer::Kind::Effect, [] {}));
         else if (end == QLatin1String("lost"))
             output.outputLost();
         else if (end == QLatin1String("closed"))
@@ -395,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEffectsOutput)
-#include "tst_effectsoutput.moc"
+QTEST_MAIN(TestSoundMixer)
+#include "tst_soundmixer.moc"

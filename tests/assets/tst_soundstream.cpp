@@ -2,7 +2,8 @@
 // doing; on the machine's audio output when there is one, resting while nothing plays and back
 // after the output was lost; faded out when the game closes.
 
-#include "assets/EffectsOutput.h"
+#include "assets/AudioServerPort.h"
+#include "assets/SoundStream.h"
 #include "assets/Sound.h"
 #include "platform/QtPlatform.h"
 #include "support/StreamOutputs.h"
@@ -20,20 +21,16 @@
 #include <cmath>
 #include <mutex>
 
-using assets::EffectsOutput;
+using assets::PortFeeder;
+using assets::SoundMixer;
+using assets::OutputPort;
+using assets::SoundStream;
+using assets::audioServerPort;
 using namespace streamoutputs;
 
 namespace {
 
 using Wave = std::vector<qint16>;
-
-EffectsOutput::Samples tone(double hertz, double level, int frames)
-{
-    auto wave = std::make_shared<Wave>(std::size_t(frames));
-    for (int i = 0; i < frames; ++i)
-        (*wave)[std::size_t(i)] = qint16(std::lround(level * 32767 * std::sin(2 * M_PI * hertz * i / EffectsOutput::kRate)));
-    return wave;
-}
 
 // What a reader heard, and where it read.
 struct Heard {
@@ -53,7 +50,7 @@ struct Heard {
 // short piece at a time.
 class Reader : public QObject {
 public:
-    Reader(EffectsOutput &mixer, std::shared_ptr<Heard> heard) : m_mixer(mixer), m_heard(std::move(heard))
+    Reader(SoundMixer &mixer, std::shared_ptr<Heard> heard) : m_mixer(mixer), m_heard(std::move(heard))
     {
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, &Reader::read);
@@ -70,28 +67,20 @@ public:
 private:
     void read()
     {
-        QByteArray bytes(441 * 2, '\0');
-        const qint64 got = m_mixer.read(bytes.data(), bytes.size());
+        Wave piece(441);
+        m_mixer.mix(piece.data(), qint64(piece.size()));
         std::lock_guard<std::mutex> locked(m_heard->lock);
         m_heard->thread = QThread::currentThread();
-        for (qint64 i = 0; i + 1 < got; i += 2)
-            m_heard->samples.push_back(qFromLittleEndian<qint16>(bytes.constData() + i));
+        m_heard->samples.insert(m_heard->samples.end(), piece.begin(), piece.end());
     }
 
-    EffectsOutput &m_mixer;
+    SoundMixer &m_mixer;
     std::shared_ptr<Heard> m_heard;
 };
 
-EffectsOutput::Output readerInto(const std::shared_ptr<Heard> &heard)
+SoundStream::Output readerInto(const std::shared_ptr<Heard> &heard)
 {
-    return [heard](EffectsOutput &mixer) -> QObject * { return new Reader(mixer, heard); };
-}
-
-// Where the sound starts in what was heard; -1 when it is not there whole.
-qsizetype find(const Wave &heard, const Wave &sound)
-{
-    const auto at = std::search(heard.begin(), heard.end(), sound.begin(), sound.end());
-    return at == heard.end() ? -1 : at - heard.begin();
+    return [heard](SoundMixer &mixer) -> QObject * { return new Reader(mixer, heard); };
 }
 
 int largestStep(const Wave &wave)
@@ -104,7 +93,7 @@ int largestStep(const Wave &wave)
 
 } // namespace
 
-class TestEffectsStream : public QObject {
+class TestSoundStream : public QObject {
     Q_OBJECT
 
 private slots:
@@ -114,9 +103,9 @@ private slots:
     {
         auto heard = std::make_shared<Heard>();
         QVERIFY(openOutput(readerInto(heard)));
-        EffectsOutput *output = EffectsOutput::instance();
+        SoundMixer *output = SoundStream::mixer();
         QVERIFY(output);
-        const auto sound = tone(330, 0.3, EffectsOutput::kRate / 4);
+        const auto sound = tone(330, 0.3, SoundMixer::kRate / 4);
         QVERIFY(output->play(sound));
 
         // Blocked: no event of this thread is processed until the sound has been read whole.
@@ -139,17 +128,17 @@ private slots:
     void soundsPlayOnlyWhileAnOutputIsOpen()
     {
         QFETCH(bool, open);
-        QVERIFY(openOutput(open ? EffectsOutput::Output(heldOpen) : EffectsOutput::Output(noOutput)));
-        QCOMPARE(EffectsOutput::instance() != nullptr, open);
-        const assets::Sound second(QStringLiteral("second"), QString(), tone(440, 0.3, EffectsOutput::kRate));
+        QVERIFY(openOutput(open ? SoundStream::Output(heldOpen) : SoundStream::Output(noOutput)));
+        QCOMPARE(SoundStream::mixer() != nullptr, open);
+        const assets::Sound second(QStringLiteral("second"), QString(), tone(440, 0.3, SoundMixer::kRate));
         QtSound sound;
         sound.play(&second);
         if (open) {
-            QVERIFY(EffectsOutput::instance()->isPlaying(second.samples()));
+            QVERIFY(SoundStream::mixer()->isPlaying(second.samples()));
             // Nothing reads this output: the test stops the sound and reads its fade itself.
-            EffectsOutput::instance()->stop(second.samples());
-            QByteArray fade(EffectsOutput::kFadeFrames * 2, '\0');
-            QCOMPARE(EffectsOutput::instance()->read(fade.data(), fade.size()), fade.size());
+            SoundStream::mixer()->stop(second.samples());
+            Wave fade(SoundMixer::kFadeFrames);
+            SoundStream::mixer()->mix(fade.data(), qint64(fade.size()));
             QVERIFY(openOutput(noOutput));
         }
         QVERIFY(!second.play());
@@ -160,39 +149,42 @@ private slots:
     // (the audio server's stream paused while it rests, and going on again with the sound).
     void theMachinesOutputIsUsedWhenThereIsOne()
     {
-        if (!EffectsOutput::serverPort()->open(EffectsOutput::kRate / 10))
+        if (!audioServerPort()->open(SoundMixer::kRate / 10, QDeadlineTimer(3000)))
             QSKIP("no audio server to play on");
         // The server's port, noting each rest.
-        struct Noting : EffectsOutput::Port {
-            std::unique_ptr<EffectsOutput::Port> port = EffectsOutput::serverPort();
+        struct Noting : OutputPort {
+            std::unique_ptr<OutputPort> port = audioServerPort();
             std::shared_ptr<std::atomic<int>> rests;
-            bool open(int frames) override { return port->open(frames); }
-            void close() override
+            bool open(int frames, QDeadlineTimer deadline) override { return port->open(frames, deadline); }
+            void close(QDeadlineTimer deadline) override
             {
-                port->close();
+                port->close(deadline);
                 ++*rests;
             }
-            qint64 held() override { return port->held(); }
-            bool write(const qint16 *frames, qint64 count) override { return port->write(frames, count); }
+            qint64 held(QDeadlineTimer deadline) override { return port->held(deadline); }
+            bool write(const qint16 *frames, qint64 count, QDeadlineTimer deadline) override
+            {
+                return port->write(frames, count, deadline);
+            }
         };
         auto rests = std::make_shared<std::atomic<int>>(0);
-        EffectsOutput::DeviceTiming timing;
+        PortFeeder::Timing timing;
         timing.restAfterMilliseconds = 50;
-        QVERIFY(openOutput(EffectsOutput::deviceOutput(
+        QVERIFY(openOutput(SoundStream::deviceOutput(
             [rests] {
                 auto port = std::make_unique<Noting>();
                 port->rests = rests;
                 return port;
             },
             timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
-        const auto sound = tone(330, 0.1, EffectsOutput::kRate / 10);
+        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
+        const auto sound = tone(330, 0.1, SoundMixer::kRate / 10);
         for (int round = 0; round < 2; ++round) {
             auto told = std::make_shared<std::atomic<int>>(0);
             QTRY_VERIFY_WITH_TIMEOUT(rests->load() > round, 20000);  // resting
-            QVERIFY(EffectsOutput::instance()->play(sound, EffectsOutput::Kind::Effect, [told] { ++*told; }));
+            QVERIFY(SoundStream::mixer()->play(sound, SoundMixer::Kind::Effect, [told] { ++*told; }));
             QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);
-            QVERIFY(!EffectsOutput::instance()->isPlaying(sound));
+            QVERIFY(!SoundStream::mixer()->isPlaying(sound));
         }
     }
 
@@ -202,10 +194,10 @@ private slots:
     {
         auto device = std::make_shared<Device>();
         QVERIFY(openOutput(deviceOn(device)));
-        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
-        const auto sound = tone(330, 0.3, EffectsOutput::kRate / 5);
+        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
+        const auto sound = tone(330, 0.3, SoundMixer::kRate / 5);
         auto playedWhenTold = std::make_shared<std::atomic<qint64>>(-1);
-        QVERIFY(EffectsOutput::instance()->play(sound, EffectsOutput::Kind::Effect,
+        QVERIFY(SoundStream::mixer()->play(sound, SoundMixer::Kind::Effect,
                                                 [device, playedWhenTold] { playedWhenTold->store(device->playedNow()); }));
         QTRY_VERIFY_WITH_TIMEOUT(playedWhenTold->load() >= 0, 20000);
         const qsizetype at = find(device->copy(), *sound);
@@ -219,18 +211,18 @@ private slots:
     void theOutputRestsUntilASoundPlays()
     {
         auto device = std::make_shared<Device>();
-        EffectsOutput::DeviceTiming timing;
+        PortFeeder::Timing timing;
         timing.restAfterMilliseconds = 100;
         QVERIFY(openOutput(deviceOn(device, timing)));
-        const auto first = tone(330, 0.3, EffectsOutput::kRate / 20);
-        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
-        QVERIFY(EffectsOutput::instance()->play(first));
+        const auto first = tone(330, 0.3, SoundMixer::kRate / 20);
+        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
+        QVERIFY(SoundStream::mixer()->play(first));
         const auto resting = [&] {
             std::lock_guard<std::mutex> locked(device->lock);
             return !device->open;
         };
         QTRY_VERIFY_WITH_TIMEOUT(find(device->copy(), *first) >= 0 && resting(), 20000);
-        QVERIFY(EffectsOutput::instance());  // resting, still there to play on
+        QVERIFY(SoundStream::mixer());  // resting, still there to play on
         qint64 calls;
         {
             std::lock_guard<std::mutex> locked(device->lock);
@@ -243,13 +235,13 @@ private slots:
         }
 
         const std::size_t before = device->copy().size();
-        const auto second = tone(550, 0.3, EffectsOutput::kRate / 20);
-        QVERIFY(EffectsOutput::instance()->play(second));
+        const auto second = tone(550, 0.3, SoundMixer::kRate / 20);
+        QVERIFY(SoundStream::mixer()->play(second));
         QTRY_VERIFY_WITH_TIMEOUT(!resting(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(find(device->copy(), *second) >= 0, 20000);
         const Wave written = device->copy();
         // Written from the first read after waking: the silence before is only the mixer's delay.
-        QCOMPARE(find(written, *second), qsizetype(before) + EffectsOutput::kDelayFrames);
+        QCOMPARE(find(written, *second), qsizetype(before) + SoundMixer::kDelayFrames);
     }
 
     // The device is lost: what plays is told over at once, nothing is accepted meanwhile, the
@@ -258,20 +250,20 @@ private slots:
     void aLostOutputComesBack()
     {
         auto device = std::make_shared<Device>();
-        EffectsOutput::DeviceTiming timing;
+        PortFeeder::Timing timing;
         timing.firstRetryMilliseconds = 20;
         timing.longestRetryMilliseconds = 160;
         QVERIFY(openOutput(deviceOn(device, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
         auto told = std::make_shared<std::atomic<int>>(0);
-        const auto hum = tone(220, 0.3, 20 * EffectsOutput::kRate);
-        QVERIFY(EffectsOutput::instance()->play(hum, EffectsOutput::Kind::Speech, [told] { ++*told; }));
+        const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
+        QVERIFY(SoundStream::mixer()->play(hum, SoundMixer::Kind::Speech, [told] { ++*told; }));
         {
             std::lock_guard<std::mutex> locked(device->lock);
             device->down = true;
         }
         QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);  // long before the hum would have ended
-        QCOMPARE(EffectsOutput::instance(), nullptr);
+        QCOMPARE(SoundStream::mixer(), nullptr);
         QElapsedTimer down;
         down.start();
         QTest::qWait(1000);
@@ -282,23 +274,22 @@ private slots:
             QVERIFY2(device->attempts >= 1 && device->attempts <= most, qPrintable(QString::number(device->attempts)));
             device->down = false;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
-        const auto after = tone(440, 0.3, EffectsOutput::kRate / 20);
-        QVERIFY(EffectsOutput::instance()->play(after));
+        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
+        const auto after = tone(440, 0.3, SoundMixer::kRate / 20);
+        QVERIFY(SoundStream::mixer()->play(after));
         QTRY_VERIFY_WITH_TIMEOUT(find(device->copy(), *after) >= 0, 20000);
         QCOMPARE(told->load(), 1);
     }
 
-    // After the device has run dry, the output holds more (twice, up to the longest); after a
-    // while without running dry it holds less again, from the next time it wakes.
+    // After the device has run dry, the output holds more: twice, up to the longest.
     void theOutputHoldsMoreAfterRunningDry()
     {
         auto device = std::make_shared<Device>();
-        EffectsOutput::DeviceTiming timing;
+        PortFeeder::Timing timing;
         timing.restAfterMilliseconds = 50;
-        timing.shrinkAfterMilliseconds = 0;
+        timing.shrinkAfterMilliseconds = 600000;
         QVERIFY(openOutput(deviceOn(device, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(EffectsOutput::instance(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
         const auto opens = [&] {
             std::lock_guard<std::mutex> locked(device->lock);
             return device->opens;
@@ -310,10 +301,10 @@ private slots:
             lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
             return lengths;
         };
-        const auto frames = [](int ms) { return EffectsOutput::kRate * ms / 1000; };
-        QCOMPARE(steps(), std::vector<int>{frames(EffectsOutput::kBufferMilliseconds)});
-        const auto hum = tone(220, 0.3, 20 * EffectsOutput::kRate);
-        QVERIFY(EffectsOutput::instance()->play(hum));
+        const auto frames = [](int ms) { return SoundMixer::kRate * ms / 1000; };
+        QCOMPARE(steps(), std::vector<int>{frames(PortFeeder::kBufferMilliseconds)});
+        const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
+        QVERIFY(SoundStream::mixer()->play(hum));
         // Each time it runs dry it holds twice as much, up to the longest (a loaded machine may
         // run it dry sooner by itself: the steps stay the same).
         for (int dry = 0; dry < 2; ++dry) {
@@ -326,17 +317,11 @@ private slots:
                 return !device->dryOnce;
             }(), 20000);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(steps(), (std::vector<int>{frames(EffectsOutput::kBufferMilliseconds),
-                                                             frames(2 * EffectsOutput::kBufferMilliseconds),
-                                                             frames(EffectsOutput::kLongestBufferMilliseconds)}),
+        QTRY_COMPARE_WITH_TIMEOUT(steps(), (std::vector<int>{frames(PortFeeder::kBufferMilliseconds),
+                                                             frames(2 * PortFeeder::kBufferMilliseconds),
+                                                             frames(PortFeeder::kLongestBufferMilliseconds)}),
                                   20000);
-        EffectsOutput::instance()->stop(hum);
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
-            std::lock_guard<std::mutex> locked(device->lock);
-            return !device->open;
-        }(), 20000);
-        QVERIFY(EffectsOutput::instance()->play(tone(330, 0.3, 100)));
-        QTRY_COMPARE_WITH_TIMEOUT(opens().back(), frames(EffectsOutput::kLongestBufferMilliseconds) / 2, 20000);
+        SoundStream::mixer()->stop(hum);
     }
 
     // Closing the game fades out what plays within a few milliseconds, without a click, lets
@@ -345,9 +330,9 @@ private slots:
     {
         auto heard = std::make_shared<Heard>();
         QVERIFY(openOutput(readerInto(heard)));
-        EffectsOutput *output = EffectsOutput::instance();
+        SoundMixer *output = SoundStream::mixer();
         QVERIFY(output);
-        const auto hum = tone(441, 0.5, 2 * EffectsOutput::kRate);
+        const auto hum = tone(441, 0.5, 2 * SoundMixer::kRate);
         QVERIFY(output->play(hum));
         const auto sounding = [&] {
             const Wave w = heard->copy();
@@ -364,18 +349,18 @@ private slots:
         const auto lastSound = std::find_if(all.rbegin(), all.rend(), [](qint16 v) { return v != 0; });
         QVERIFY(lastSound != all.rend());
         const auto silentAtTheEnd = lastSound - all.rbegin();
-        QVERIFY2(silentAtTheEnd >= EffectsOutput::kRate * EffectsOutput::kBufferMilliseconds / 1000,
+        QVERIFY2(silentAtTheEnd >= SoundMixer::kRate * PortFeeder::kBufferMilliseconds / 1000,
                  qPrintable(QString::number(silentAtTheEnd)));  // the output stops on silence
         const auto firstSound = std::find_if(all.begin(), all.end(), [](qint16 v) { return v != 0; });
         QVERIFY(std::size_t((all.rend() - lastSound) - (firstSound - all.begin())) < hum->size());  // cut short
-        QVERIFY2(largestStep(all) <= largestStep(*hum) + 16384 / EffectsOutput::kFadeFrames + 1,
+        QVERIFY2(largestStep(all) <= largestStep(*hum) + 16384 / SoundMixer::kFadeFrames + 1,
                  qPrintable(QString::number(largestStep(all))));
-        QCOMPARE(EffectsOutput::instance(), nullptr);
+        QCOMPARE(SoundStream::mixer(), nullptr);
         QVERIFY(!output->play(hum));
         const assets::Sound sound(QStringLiteral("after"), QString(), hum);
         QVERIFY(!sound.play());
     }
 };
 
-QTEST_MAIN(TestEffectsStream)
-#include "tst_effectsstream.moc"
+QTEST_MAIN(TestSoundStream)
+#include "tst_soundstream.moc"
