@@ -41,6 +41,16 @@ bool runDry(const std::shared_ptr<Device> &device)
     return QTest::qWaitFor([&] { return onDevice(device, [](Device &d) { return !d.dryOnce; }); }, 20000);
 }
 
+// Opens the device output on device, shrinking after shrinkAfter milliseconds without running
+// dry, and starts a long hum on it; true once the hum is being written.
+bool humOn(const std::shared_ptr<Device> &device, int shrinkAfter, const SoundMixer::Samples &hum)
+{
+    PortFeeder::Timing timing;
+    timing.shrinkAfterMilliseconds = shrinkAfter;
+    return openOutput(deviceOn(device, timing)) && QTest::qWaitFor([] { return SoundStream::mixer() != nullptr; }, 20000) &&
+           SoundStream::mixer()->play(hum) && QTest::qWaitFor([&] { return !device->copy().empty(); }, 20000);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Device::Call)
@@ -98,13 +108,8 @@ private slots:
     void aRunDryGrowsTheLiveStreamWithOneSilence()
     {
         auto device = std::make_shared<Device>();
-        PortFeeder::Timing timing;
-        timing.shrinkAfterMilliseconds = 600000;
-        QVERIFY(openOutput(deviceOn(device, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
         const auto hum = tone(220, 0.5, 20 * SoundMixer::kRate);
-        QVERIFY(SoundStream::mixer()->play(hum));
-        QTRY_VERIFY_WITH_TIMEOUT(!device->copy().empty(), 20000);
+        QVERIFY(humOn(device, 600000, hum));
         const int closes = onDevice(device, [](Device &d) { return d.closes; });
         QVERIFY(runDry(device));
         const int longer = frames(2 * PortFeeder::kBufferMilliseconds);
@@ -129,13 +134,8 @@ private slots:
     void theLengthComesBackDownWhilePlaying()
     {
         auto device = std::make_shared<Device>();
-        PortFeeder::Timing timing;
-        timing.shrinkAfterMilliseconds = 200;
-        QVERIFY(openOutput(deviceOn(device, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
         const auto hum = tone(220, 0.5, 60 * SoundMixer::kRate);
-        QVERIFY(SoundStream::mixer()->play(hum));
-        QTRY_VERIFY_WITH_TIMEOUT(!device->copy().empty(), 20000);
+        QVERIFY(humOn(device, 200, hum));
         const int closes = onDevice(device, [](Device &d) { return d.closes; });
         QVERIFY(runDry(device));
         QVERIFY(runDry(device));
