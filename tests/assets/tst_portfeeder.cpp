@@ -49,8 +49,8 @@ bool contains(const Wave &heard, const Wave &sound)
 
 // The stand-in device, watched at every call the device output makes, and acted on at some. Like
 // the audio server, it takes only part of the length it was opened with until it has begun
-// playing (the server gives the rest to its own device), and a write larger than it can take
-// would wait for room.
+// playing (the server gives the rest to its own device; this one takes half), and a write larger
+// than it can take would wait for room.
 struct Probe : std::enable_shared_from_this<Probe> {
     std::shared_ptr<Device> device = std::make_shared<Device>();
 
