@@ -34,23 +34,12 @@ using Wave = std::vector<qint16>;
 
 constexpr int frames(int milliseconds) { return SoundMixer::kRate * milliseconds / 1000; }
 
-SoundMixer::Samples tone(double hertz, int frameCount)
-{
-    auto wave = std::make_shared<Wave>(std::size_t(frameCount));
-    for (int i = 0; i < frameCount; ++i)
-        (*wave)[std::size_t(i)] = qint16(std::lround(0.3 * 32767 * std::sin(2 * M_PI * hertz * i / SoundMixer::kRate)));
-    return wave;
-}
-
-bool contains(const Wave &heard, const Wave &sound)
-{
-    return std::search(heard.begin(), heard.end(), sound.begin(), sound.end()) != heard.end();
-}
-
 // The stand-in device, watched at every call the device output makes, and acted on at some. Like
-// the audio server, it takes only part of the length it was opened with until it has begun
-// playing (the server gives the rest to its own device; this one takes half), and a write larger
-// than it can take would wait for room.
+// the audio server, a stream it has just opened (or woken from a rest) takes only part of the
+// length it was opened with until it has begun playing (the server gives the rest to its own
+// device; this one takes half); once it plays, it takes what it lacks of its length, and a
+// length changed while it plays is taken in place. A write larger than it can take would wait
+// for room.
 struct Probe : std::enable_shared_from_this<Probe> {
     std::shared_ptr<Device> device = std::make_shared<Device>();
 
@@ -61,8 +50,10 @@ struct Probe : std::enable_shared_from_this<Probe> {
     int writes = 0;
     int waited = 0;  // writes larger than the device could take
     std::vector<std::pair<qint64, qint64>> firstWrites;  // (length opened with, first write), each start
+    std::vector<std::pair<qint64, qint64>> writesAfterResize;  // (new length, next write), each change in place
     qint64 asked = 0;
     bool started = false;  // playing since it was opened or woken
+    bool resized = false;  // its length changed in place since the last write
 
     assets::SoundStream::Output output(const PortFeeder::Timing &timing)
     {
@@ -77,17 +68,20 @@ struct Probe : std::enable_shared_from_this<Probe> {
     class Port : public OutputPort {
     public:
         explicit Port(std::shared_ptr<Probe> probe) : m_probe(*probe), m_keep(probe), m_device(probe->device) {}
-        bool open(int length) override
+        bool open(int length, QDeadlineTimer deadline) override
         {
-            const bool opened = m_device.open(length);
+            const bool playing = onDevice(m_probe.device, [](Device &d) { return d.open; });
+            const bool opened = m_device.open(length, deadline);
             std::lock_guard<std::mutex> locked(m_probe.lock);
+            m_probe.resized = opened && playing && m_probe.started;
+            if (!m_probe.resized)
+                m_probe.started = false;
             m_probe.asked = length;
-            m_probe.started = false;
             return opened;
         }
-        void close() override
+        void close(QDeadlineTimer deadline) override
         {
-            m_device.close();
+            m_device.close(deadline);
             std::function<void()> act;
             {
                 std::lock_guard<std::mutex> locked(m_probe.lock);
@@ -97,7 +91,7 @@ struct Probe : std::enable_shared_from_this<Probe> {
             if (act)
                 act();
         }
-        qint64 held() override
+        qint64 held(QDeadlineTimer deadline) override
         {
             int stall;
             qint64 extra;
@@ -108,21 +102,27 @@ struct Probe : std::enable_shared_from_this<Probe> {
             }
             if (stall > 0)
                 QThread::msleep(stall);
-            const qint64 held = m_device.held();
+            const qint64 held = m_device.held(deadline);
             return held < 0 ? held : held + extra;
         }
-        bool write(const qint16 *frames, qint64 count) override
+        bool write(const qint16 *frames, qint64 count, QDeadlineTimer deadline) override
         {
-            const qint64 before = m_device.held();
-            if (!m_device.write(frames, count))
+            const qint64 before = onDevice(m_probe.device, [](Device &d) {
+                d.advance();
+                return qint64(d.written.size()) - d.played;
+            });
+            if (!m_device.write(frames, count, deadline))
                 return false;
             std::lock_guard<std::mutex> locked(m_probe.lock);
-            const qint64 room = m_probe.started ? m_probe.asked - std::max<qint64>(0, before) : m_probe.asked / 2;
+            const qint64 room = m_probe.started ? m_probe.asked - before : m_probe.asked / 2;
             if (count > room)
                 ++m_probe.waited;
             if (!m_probe.started)
                 m_probe.firstWrites.emplace_back(m_probe.asked, count);
+            if (m_probe.resized)
+                m_probe.writesAfterResize.emplace_back(m_probe.asked, count);
             m_probe.started = true;
+            m_probe.resized = false;
             ++m_probe.writes;
             return true;
         }
@@ -245,7 +245,7 @@ private slots:
         auto probe = std::make_shared<Probe>();
         PortFeeder::Timing timing;
         timing.restAfterMilliseconds = 50;
-        const auto sound = tone(440, frames(50));
+        const auto sound = tone(440, 0.3, frames(50));
         auto told = std::make_shared<std::atomic<int>>(0);
         auto accepted = std::make_shared<std::atomic<bool>>(false);
         probe->atClose = [sound, told, accepted] {
@@ -256,60 +256,72 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!probe->atClose, 20000);  // it went to rest
         QVERIFY(accepted->load());
         QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);
-        QVERIFY(contains(probe->device->copy(), *sound));
+        QVERIFY(find(probe->device->copy(), *sound) >= 0);
         QVERIFY(openOutput(noOutput));
     }
 
     // The first write after the output opens, or wakes from a rest, is all the device takes before
-    // it plays, and no write is ever larger than the room the device has: the stream's thread
-    // never waits on it.
+    // it plays; after running dry, the device takes the longer length in place and is written the
+    // whole of it at once. No write is ever larger than the room the device has: the stream's
+    // thread never waits on it.
     void noWriteWaitsForRoom()
     {
         auto probe = std::make_shared<Probe>();
         PortFeeder::Timing timing;
         timing.restAfterMilliseconds = 50;
+        timing.shrinkAfterMilliseconds = 600000;
         QVERIFY(openOutput(probe->output(timing)));
         QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
-        const auto resting = [&] {
-            std::lock_guard<std::mutex> locked(probe->device->lock);
-            return !probe->device->open;
-        };
+        const auto resting = [&] { return onDevice(probe->device, [](Device &d) { return !d.open; }); };
         QTRY_VERIFY_WITH_TIMEOUT(resting(), 20000);
-        const auto sound = tone(330, frames(300));
+        const auto sound = tone(330, 0.3, frames(300));
         QVERIFY(SoundStream::mixer()->play(sound));
-        QTRY_VERIFY_WITH_TIMEOUT(contains(probe->device->copy(), *sound) && resting(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(find(probe->device->copy(), *sound) >= 0 && resting(), 20000);
+
+        const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
+        QVERIFY(SoundStream::mixer()->play(hum));
+        QTRY_VERIFY_WITH_TIMEOUT(probe->writeCount() > 10, 20000);
+        onDevice(probe->device, [](Device &d) { d.dryOnce = true; });
+        const auto grown = [&] {
+            std::lock_guard<std::mutex> locked(probe->lock);
+            return !probe->writesAfterResize.empty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(grown(), 20000);
+        SoundStream::mixer()->stop(hum);
         QVERIFY(openOutput(noOutput));
 
         std::lock_guard<std::mutex> locked(probe->lock);
-        QVERIFY2(probe->firstWrites.size() >= 2, "opened, then woken by the sound");
+        QVERIFY2(probe->firstWrites.size() >= 3, "opened, then woken twice");
         for (const auto &[asked, written] : probe->firstWrites)
             QVERIFY2(written == asked / 2, qPrintable(QStringLiteral("opened for %1, first wrote %2").arg(asked).arg(written)));
+        for (const auto &[asked, written] : probe->writesAfterResize) {
+            QVERIFY2(asked > frames(PortFeeder::kBufferMilliseconds), qPrintable(QStringLiteral("ran dry, then held %1").arg(asked)));
+            QVERIFY2(written == asked, qPrintable(QStringLiteral("ran dry, then held %1 and wrote %2").arg(asked).arg(written)));
+        }
         QCOMPARE(probe->waited, 0);
-        QVERIFY(probe->writes > 2);
     }
 
-    // The stream's thread is held up for longer than the device held (a busy machine): the
-    // device ran dry even though, counting its own buffer, it never said it held nothing, and
-    // the output holds more from then on.
+    // The stream's thread is held up for longer than the device held (a busy machine), though
+    // less than the port's deadline: the device ran dry even though, counting its own buffer, it
+    // never said it held nothing, and the output holds more from then on.
     void aStallLongerThanWhatWasHeldRunsTheOutputDry()
     {
         auto probe = std::make_shared<Probe>();
         probe->deviceFrames = frames(5);
         QVERIFY(openOutput(probe->output({})));
         QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
-        const auto hum = tone(220, 20 * SoundMixer::kRate);
+        const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
         QVERIFY(SoundStream::mixer()->play(hum));
         QTRY_VERIFY_WITH_TIMEOUT(probe->writeCount() > 3, 20000);
         {
             std::lock_guard<std::mutex> locked(probe->lock);
-            probe->stallMilliseconds = 2 * PortFeeder::kLongestBufferMilliseconds;
+            probe->stallMilliseconds = 3 * PortFeeder::kBufferMilliseconds;
         }
         const auto longest = [&] {
-            std::lock_guard<std::mutex> locked(probe->device->lock);
-            const std::vector<int> &opens = probe->device->opens;
-            return opens.empty() ? 0 : *std::max_element(opens.begin(), opens.end());
+            return onDevice(probe->device, [](Device &d) { return d.opens.empty() ? 0 : *std::max_element(d.opens.begin(), d.opens.end()); });
         };
         QTRY_VERIFY_WITH_TIMEOUT(longest() > frames(PortFeeder::kBufferMilliseconds), 20000);
+        QCOMPARE(onDevice(probe->device, [](Device &d) { return d.timedOut; }), 0);
         SoundStream::mixer()->stop(hum);
         QVERIFY(openOutput(noOutput));
     }
@@ -321,7 +333,7 @@ private slots:
         auto probe = std::make_shared<Probe>();
         QVERIFY(openOutput(probe->output({})));
         QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
-        const auto hum = tone(220, 20 * SoundMixer::kRate);
+        const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
         QVERIFY(SoundStream::mixer()->play(hum));
         QTRY_VERIFY_WITH_TIMEOUT(probe->writeCount() > 0, 20000);
         const int writesBefore = probe->writeCount();
@@ -370,7 +382,7 @@ private slots:
 
         setDown(false);
         QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);  // back
-        const auto hum = tone(220, 20 * SoundMixer::kRate);
+        const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
         QVERIFY(SoundStream::mixer()->play(hum));  // it plays on, and finds out it was lost
         const int before = setDown(true);
         QTRY_VERIFY_WITH_TIMEOUT(attempts() - before >= tries, 20000);
@@ -384,21 +396,21 @@ private slots:
         QVERIFY(openOutput(noOutput));  // the application's stream holds no server stream of its own
         std::unique_ptr<OutputPort> port = assets::audioServerPort();
         const int length = frames(PortFeeder::kBufferMilliseconds);
-        if (!port->open(length))
+        if (!port->open(length, QDeadlineTimer(3000)))
             QSKIP("no audio server to play on");
         ServerView server;
         QVERIFY(server.connected());
-        const auto sound = tone(330, length / 2);
+        const auto sound = tone(330, 0.3, length / 2);
 
         QTRY_COMPARE_WITH_TIMEOUT(server.gameStreamPaused(), 1, 20000);  // opened: nothing to play yet
         const std::optional<ServerView::Stream> first = server.gameStream();
         QVERIFY(first);
         for (int round = 0; round < 2; ++round) {
-            QVERIFY(port->write(sound->data(), qint64(sound->size())));
+            QVERIFY(port->write(sound->data(), qint64(sound->size()), QDeadlineTimer(1000)));
             QTRY_COMPARE_WITH_TIMEOUT(server.gameStreamPaused(), 0, 20000);
-            port->close();  // rests
+            port->close(QDeadlineTimer(1000));  // rests
             QTRY_COMPARE_WITH_TIMEOUT(server.gameStreamPaused(), 1, 20000);
-            QVERIFY(port->open(length));  // woken
+            QVERIFY(port->open(length, QDeadlineTimer(1000)));  // woken
         }
         // The same stream all along: one opened afresh is played only once the server's device
         // has woken and played a block of its own.
