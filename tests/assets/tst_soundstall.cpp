@@ -26,14 +26,6 @@ using Wave = std::vector<qint16>;
 
 constexpr int frames(int milliseconds) { return SoundMixer::kRate * milliseconds / 1000; }
 
-// Runs f on the device under its lock.
-template <typename F>
-auto onDevice(const std::shared_ptr<Device> &device, F f)
-{
-    std::lock_guard<std::mutex> locked(device->lock);
-    return f(*device);
-}
-
 // Runs the device dry once and waits until the output has looked at it.
 bool runDry(const std::shared_ptr<Device> &device)
 {

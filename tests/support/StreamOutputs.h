@@ -197,6 +197,14 @@ struct Device {
     };
 };
 
+// Runs f on the device under its lock.
+template <typename F>
+auto onDevice(const std::shared_ptr<Device> &device, F f)
+{
+    std::lock_guard<std::mutex> locked(device->lock);
+    return f(*device);
+}
+
 // The device output on a stand-in device.
 inline assets::SoundStream::Output deviceOn(const std::shared_ptr<Device> &device,
                                               assets::PortFeeder::Timing timing = {})
