@@ -8,6 +8,7 @@
 #include "support/StreamOutputs.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -185,6 +186,48 @@ private slots:
         QCOMPARE(SoundStream::mixer(), nullptr);
         onDevice(device, [](Device &d) { d.down = false; });
         QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);  // each look is a would-be play
+    }
+
+    // The output had played and is lost, the next try far off: someone wanting to play has it
+    // looked for at once, and the sound played then waits for it: heard when it is back in time,
+    // told over (and never heard) when it is not.
+    void aPlayWhileALostOutputIsLookedForWaitsForIt_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("back") << true;
+        QTest::newRow("still gone") << false;
+    }
+    void aPlayWhileALostOutputIsLookedForWaitsForIt()
+    {
+        QFETCH(bool, back);
+        auto device = std::make_shared<Device>();
+        PortFeeder::Timing timing;
+        timing.firstRetryMilliseconds = 600000;
+        QVERIFY(openOutput(deviceOn(device, timing)));
+        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
+        const auto hum = tone(220, 0.5, 20 * SoundMixer::kRate);
+        auto humTold = std::make_shared<std::atomic<int>>(0);
+        QVERIFY(SoundStream::mixer()->play(hum, SoundMixer::Kind::Effect, [humTold] { ++*humTold; }));
+        onDevice(device, [](Device &d) { d.down = true; });
+        QTRY_COMPARE_WITH_TIMEOUT(humTold->load(), 1, 20000);  // lost
+
+        // The try it asks for is held until the sound has been played.
+        const auto unblock = qScopeGuard([device] { onDevice(device, [](Device &d) { d.blocked = 0; }); });
+        onDevice(device, [back](Device &d) {
+            d.blocked = Device::Open;
+            d.down = !back;
+        });
+        SoundMixer *mixer = SoundStream::mixer();
+        QVERIFY(mixer);
+        const auto click = tone(880, 0.3, frames(50));
+        auto told = std::make_shared<std::atomic<int>>(0);
+        QVERIFY(mixer->play(click, SoundMixer::Kind::Effect, [told] { ++*told; }));
+        QTRY_VERIFY_WITH_TIMEOUT(onDevice(device, [](Device &d) { return d.inBlockedCall; }), 20000);
+        onDevice(device, [](Device &d) { d.blocked = 0; });
+
+        QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);
+        QCOMPARE(find(device->copy(), *click) >= 0, back);
+        QCOMPARE(onDevice(device, [](Device &d) { return d.attempts; }), back ? 0 : 1);
     }
 
     // The stream's thread held in the port for good: plays and stops still come back at once,
