@@ -89,10 +89,12 @@ void PortFeeder::lose()
     }
     m_lost = true;
     m_retry.start(m_retryAfter);
-    // Short pauses while a restarting server may come back; then seldom: there may be none.
-    const int longest = m_lostFor.elapsed() < m_timing.quickForMilliseconds ? m_timing.quickRetryMilliseconds
-                                                                             : m_timing.longestRetryMilliseconds;
-    m_retryAfter = std::max(m_retryAfter, std::min(m_retryAfter * 2, longest));
+    // Short pauses while a server that was playing may be restarting; then seldom: there may be
+    // none. A server never found at all is looked for seldom from the start (a play, or its
+    // socket's folder changing, has it looked for at once).
+    const bool quick = m_hadPort && m_lostFor.elapsed() < m_timing.quickForMilliseconds;
+    const int longest = quick ? m_timing.quickRetryMilliseconds : m_timing.longestRetryMilliseconds;
+    m_retryAfter = m_hadPort ? std::max(m_retryAfter, std::min(m_retryAfter * 2, longest)) : longest;
     watch(true);
     m_waitingForPort.store(true);
 }

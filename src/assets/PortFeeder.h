@@ -48,10 +48,12 @@ public:
     struct Timing {
         int restAfterMilliseconds = 1000;  // of silence with nothing playing
         int feedMilliseconds = 5;  // the output is topped up this often while it plays
-        // After the output is lost (or not found at the start) it is looked for again after a
-        // pause of firstRetryMilliseconds, doubling up to quickRetryMilliseconds for the first
-        // quickForMilliseconds, then on up to longestRetryMilliseconds; and this long after a
-        // change where it comes back (see OutputPort::comesBackIn()), starting short again.
+        // After the output is lost it is looked for again after a pause of
+        // firstRetryMilliseconds, doubling up to quickRetryMilliseconds for the first
+        // quickForMilliseconds, then on up to longestRetryMilliseconds; an output not found
+        // since the start, every longestRetryMilliseconds from the first try on. Either way,
+        // this long after a change where it comes back (see OutputPort::comesBackIn()),
+        // starting short again.
         int firstRetryMilliseconds = 250;
         int quickRetryMilliseconds = 3000;
         int quickForMilliseconds = 30000;

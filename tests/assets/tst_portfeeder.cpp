@@ -385,16 +385,37 @@ private slots:
         timing.quickRetryMilliseconds = quick;
         timing.quickForMilliseconds = quickFor;
         timing.longestRetryMilliseconds = longest;
-        setDown(true);
         QVERIFY(openOutput(deviceOn(device, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(attempts() >= tries, 20000);
-
-        setDown(false);
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);  // back
         const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
-        QVERIFY(SoundStream::mixer()->play(hum));  // it plays on, and finds out it was lost
-        const int before = setDown(true);
-        QTRY_VERIFY_WITH_TIMEOUT(attempts() - before >= tries, 20000);
+        // Twice: the output plays, is lost (it finds out as it plays on) and is looked for.
+        for (int outage = 0; outage < 2; ++outage) {
+            setDown(false);
+            QTRY_VERIFY_WITH_TIMEOUT(onDevice(device, [](Device &d) { return d.open; }), 20000);  // there, or back
+            QVERIFY(SoundStream::mixer()->play(hum));
+            const int before = setDown(true);
+            QTRY_VERIFY2_WITH_TIMEOUT(attempts() - before >= tries,
+                                      qPrintable(QStringLiteral("outage %1: %2 tries").arg(outage).arg(attempts() - before)), 20000);
+        }
+        QVERIFY(openOutput(noOutput));
+    }
+
+    // An output never found since the start (no audio server on this machine) is looked for
+    // seldom from the first try on: no quick tries that cost an idle game its rest.
+    void anOutputNeverFoundIsLookedForSeldom()
+    {
+        auto device = std::make_shared<Device>();
+        onDevice(device, [](Device &d) { return d.down = true; });
+        PortFeeder::Timing timing;
+        timing.firstRetryMilliseconds = 1;
+        timing.quickRetryMilliseconds = 1;
+        timing.quickForMilliseconds = 600000;
+        timing.longestRetryMilliseconds = 600000;
+        QVERIFY(openOutput(deviceOn(device, timing)));
+        const auto attempts = [&] { return onDevice(device, [](Device &d) { return d.attempts; }); };
+        QTRY_VERIFY_WITH_TIMEOUT(attempts() >= 1, 20000);
+        // With quick tries of 1 ms, a few hundred would have been made by now.
+        QTest::qWait(300);
+        QVERIFY2(attempts() <= 2, qPrintable(QStringLiteral("%1 tries").arg(attempts())));
         QVERIFY(openOutput(noOutput));
     }
 
