@@ -6,6 +6,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
@@ -250,6 +251,28 @@ public:
             left -= piece;
         }
         return true;
+    }
+
+    // Where the server's socket appears as it starts: the folder of the server named by
+    // PULSE_SERVER when it is one local socket (none for any other), else the server's runtime
+    // folder, or the user's runtime folder it is made in.
+    QStringList comesBackIn() const override
+    {
+        if (qEnvironmentVariableIsSet("PULSE_SERVER")) {
+            QString server = qEnvironmentVariable("PULSE_SERVER").trimmed();
+            if (server.startsWith(QLatin1String("unix:")))
+                server.remove(0, 5);
+            if (!server.startsWith(QLatin1Char('/')) || server.contains(QLatin1Char(' ')))
+                return {};
+            return {QFileInfo(server).absolutePath()};
+        }
+        if (qEnvironmentVariableIsSet("PULSE_RUNTIME_PATH"))
+            return {qEnvironmentVariable("PULSE_RUNTIME_PATH")};
+        if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+            const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+            return {runtime + QLatin1String("/pulse"), runtime};
+        }
+        return {};
     }
 
 private:

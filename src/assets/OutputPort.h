@@ -7,6 +7,7 @@
 // lets go of it, so that the next open() starts afresh.
 
 #include <QDeadlineTimer>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace assets {
@@ -25,6 +26,10 @@ public:
     virtual qint64 held(QDeadlineTimer deadline) = 0;
     // Writes frames of the stream, all of them; false when the output has been lost.
     virtual bool write(const qint16 *frames, qint64 count, QDeadlineTimer deadline) = 0;
+    // The folders, nearest first, where the output appears when it comes back (the audio
+    // server's socket): while it is lost, the first of them that exists is watched, and a change
+    // in it has the output looked for again soon. None: it is only looked for now and then.
+    virtual QStringList comesBackIn() const { return {}; }
 };
 
 } // namespace assets

@@ -4,6 +4,7 @@
 #include "assets/SoundLog.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -62,6 +63,8 @@ void PortFeeder::open()
         qCDebug(lcSound) << "output back";
     m_lost = false;
     m_portOpen = true;
+    m_hadPort = true;
+    watch(false);
     m_retryAfter = m_timing.firstRetryMilliseconds;
     m_mixer.setOutputOpen(true);
     m_wrote = false;
@@ -78,14 +81,53 @@ void PortFeeder::lose()
     if (m_portOpen)
         m_port->close(waitDeadline());
     m_portOpen = false;
-    m_mixer.outputLost();
+    m_mixer.outputLost(m_hadPort);
     m_wokenAt.store(0);  // the sound that woke it is dropped, not written late
-    if (!m_lost)
+    if (!m_lost) {
         qCDebug(lcSound) << "output lost";
+        m_lostFor.start();
+    }
     m_lost = true;
     m_retry.start(m_retryAfter);
-    m_retryAfter = std::min(m_retryAfter * 2, m_timing.longestRetryMilliseconds);
+    // Short pauses while a server that was playing may be restarting; then seldom: there may be
+    // none. A server never found at all is looked for seldom from the start (a play, or its
+    // socket's folder changing, has it looked for at once).
+    const bool quick = m_hadPort && m_lostFor.elapsed() < m_timing.quickForMilliseconds;
+    const int longest = quick ? m_timing.quickRetryMilliseconds : m_timing.longestRetryMilliseconds;
+    m_retryAfter = m_hadPort ? std::max(m_retryAfter, std::min(m_retryAfter * 2, longest)) : longest;
+    watch(true);
     m_waitingForPort.store(true);
+}
+
+void PortFeeder::watch(bool lost)
+{
+    QString folder;
+    if (lost) {
+        const QStringList places = m_port->comesBackIn();
+        const auto there = std::find_if(places.begin(), places.end(), [](const QString &f) { return QFileInfo(f).isDir(); });
+        if (there != places.end())
+            folder = *there;
+    }
+    if (folder == m_watched)
+        return;
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &PortFeeder::comingBack);
+    }
+    if (!m_watched.isEmpty())
+        m_watcher->removePath(m_watched);
+    m_watched = folder;
+    if (!folder.isEmpty() && !m_watcher->addPath(folder))
+        m_watched.clear();
+}
+
+void PortFeeder::comingBack()
+{
+    if (!m_lost || !m_retry.isActive())
+        return;
+    m_retryAfter = m_timing.firstRetryMilliseconds;
+    if (m_retry.remainingTime() > m_timing.afterChangeMilliseconds)
+        m_retry.start(m_timing.afterChangeMilliseconds);
 }
 
 qint64 PortFeeder::settledLength()

@@ -7,7 +7,9 @@
 // runs: the thread sleeps until a play wakes it; the first sound after a rest is written before
 // the output goes on, and is the first thing it plays. When the port is lost, or does not answer
 // within a few of its lengths, what plays is dropped and the port is opened again after a pause
-// that grows, with no timer running in between; someone wanting to play tries again at once.
+// that grows, short at first (an audio server restarting), then long (none at all), with no timer
+// running in between; the folder where the server's socket appears is watched meanwhile, so a
+// server that starts is found at once, and someone wanting to play tries again at once.
 // When the port has run dry (the thread was held up longer than the port holds), it holds more
 // from then on, up to kLongestBufferMilliseconds, changed in place and filled at once; after a
 // while without running dry it comes back down, one step at a time.
@@ -17,6 +19,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
 
@@ -45,8 +48,17 @@ public:
     struct Timing {
         int restAfterMilliseconds = 1000;  // of silence with nothing playing
         int feedMilliseconds = 5;  // the output is topped up this often while it plays
-        int firstRetryMilliseconds = 250;  // after the output is lost, doubling up to
+        // After the output is lost it is looked for again after a pause of
+        // firstRetryMilliseconds, doubling up to quickRetryMilliseconds for the first
+        // quickForMilliseconds, then on up to longestRetryMilliseconds; an output not found
+        // since the start, every longestRetryMilliseconds from the first try on. Either way,
+        // this long after a change where it comes back (see OutputPort::comesBackIn()),
+        // starting short again.
+        int firstRetryMilliseconds = 250;
+        int quickRetryMilliseconds = 3000;
+        int quickForMilliseconds = 30000;
         int longestRetryMilliseconds = 30000;
+        int afterChangeMilliseconds = 250;
         int connectMilliseconds = 3000;  // how long the port may take to open after a loss
         int shrinkAfterMilliseconds = 10000;  // without running dry, before the length halves
     };
@@ -72,6 +84,11 @@ private:
     bool resize(qint64 target);
     // Pauses the port and stops every timer, until a play wakes the output.
     void rest();
+    // Watches the nearest folder that is there of those where the lost port comes back (looked
+    // at again at each try, so a nearer one made meanwhile takes over), or none.
+    void watch(bool lost);
+    // Something changed where the lost port comes back: it is looked for again soon.
+    void comingBack();
 
     SoundMixer &m_mixer;
     std::unique_ptr<OutputPort> m_port;
@@ -84,6 +101,10 @@ private:
     std::atomic<qint64> m_wokenAt{0};  // when a play woke the output
     bool m_lost = false;
     bool m_portOpen = false;  // open (playing or resting) since it was last lost
+    bool m_hadPort = false;  // open at some time: it may come back
+    QElapsedTimer m_lostFor;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QString m_watched;
     qint64 m_target = frames(kBufferMilliseconds);
     bool m_wrote = false;  // since the port was opened
     qint64 m_heldAtFeed = 0;

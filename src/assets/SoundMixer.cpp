@@ -67,6 +67,7 @@ void SoundMixer::fadeOut() { m_refusing.store(true); }
 void SoundMixer::setOutputOpen(bool open)
 {
     m_lost.store(false);
+    m_lookedFor.store(false);
     m_outputOpen.store(open);
     if (!open) {
         m_outputSaysHeld.store(false);
@@ -74,8 +75,10 @@ void SoundMixer::setOutputOpen(bool open)
     }
 }
 
-void SoundMixer::outputLost()
+void SoundMixer::outputLost(bool mayComeBack)
 {
+    m_mayComeBack.store(mayComeBack);
+    m_lookedFor.store(false);
     m_lost.store(true);
     m_outputOpen.store(false);
     m_outputSaysHeld.store(false);
@@ -103,11 +106,18 @@ void SoundMixer::setWake(std::function<void()> wake)
     m_wake = std::move(wake);
 }
 
-void SoundMixer::wanted()
+bool SoundMixer::wanted()
 {
     std::lock_guard<std::mutex> locked(m_lock);
-    if (m_lost.load() && m_wake)
+    if (m_lost.load() && m_wake) {
         m_wake();
+        // Plays wait for it from now on; whether it is back or lost again settles them.
+        if (m_mayComeBack.load()) {
+            m_lost.store(false);
+            m_lookedFor.store(true);
+        }
+    }
+    return m_lookedFor.load();
 }
 
 void SoundMixer::takeDue(qint64 frame, std::vector<Heard> &due)

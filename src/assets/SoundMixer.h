@@ -75,8 +75,9 @@ public:
     void setOutputOpen(bool open);
     bool outputOpen() const { return m_outputOpen.load(); }
     // The output is lost: what plays is dropped (told over) and plays are refused until the
-    // output is open again.
-    void outputLost();
+    // output is open again, or, when it mayComeBack (it had played), while someone who wanted it
+    // has it looked for again (see wanted()).
+    void outputLost(bool mayComeBack = false);
     // How many of the frames mixed so far the output still holds, not yet heard. An output that
     // says so is believed from then on; one that never does (a reader without latency) hears
     // each frame as it mixes it.
@@ -88,7 +89,10 @@ public:
     // for none.
     void setWake(std::function<void()> wake);
     // Someone would play while the output is not open: a lost output is looked for again now.
-    void wanted();
+    // True when plays are taken meanwhile: an output that had played is being looked for, and
+    // what is played waits for it (heard if it is back in time, see setLatestStart(), else told
+    // over).
+    bool wanted();
     // A play that has not started within this many milliseconds of its play() is dropped (told
     // over) rather than heard late; 0 for no limit.
     void setLatestStart(int milliseconds) { m_latestStart.store(milliseconds); }
@@ -136,6 +140,8 @@ private:
     std::atomic<bool> m_refusing{false};
     std::atomic<bool> m_outputOpen{false};
     std::atomic<bool> m_lost{false};
+    std::atomic<bool> m_mayComeBack{false};  // lost after it had played
+    std::atomic<bool> m_lookedFor{false};  // lost, being looked for, plays taken meanwhile
     std::atomic<bool> m_outputSaysHeld{false};
     std::function<void()> m_wake;  // under m_lock
     std::vector<std::pair<qint64, Heard>> m_pending;  // under m_lock: (due frame, heard)

@@ -153,11 +153,10 @@ SoundMixer *SoundStream::mixer()
     Stream *stream = Stream::application(true);
     if (!stream || stream->closed())
         return nullptr;
-    if (!stream->mixer().outputOpen()) {
-        stream->mixer().wanted();
+    SoundMixer &mixer = stream->mixer();
+    if (!mixer.outputOpen() && !mixer.wanted())
         return nullptr;
-    }
-    return &stream->mixer();
+    return &mixer;
 }
 
 SoundStream::Output SoundStream::deviceOutput() { return deviceOutput({}, PortFeeder::Timing()); }

@@ -26,7 +26,9 @@ public:
     // starts opening it on the stream's own thread and returns at once), without an audio
     // output, while the output is lost (until it is back), after the stream has closed, and
     // without an application object. Any thread may call it; a call while the output is lost
-    // has it looked for again at once.
+    // has it looked for again at once, and when it had played before (an audio server that may
+    // have come back) returns the mixer: what is played then is heard if the output is back in
+    // time, and told over if not.
     static SoundMixer *mixer();
 
     // What pulls the samples of the application's stream, made on the stream's thread and

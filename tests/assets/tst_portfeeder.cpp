@@ -7,6 +7,9 @@
 #include "support/StreamOutputs.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -347,45 +350,111 @@ private slots:
     }
 
     // The output is lost again and again: it is looked for again after a pause that starts short,
-    // doubles up to its longest and no further, and starts short again once the output is back.
+    // doubles up to a short longest while a restarting server may come back, then up to its
+    // longest and no further, and starts short again once the output is back.
     void theOutputIsLookedForAgainAfterABoundedPause_data()
     {
+        QTest::addColumn<int>("quick");
+        QTest::addColumn<int>("quickFor");
         QTest::addColumn<int>("longest");
         QTest::addColumn<int>("tries");
         // 40 tries take a fraction of a second with pauses of at most 4 ms; doubling on, the
         // pause before the 20th alone would be 9 minutes.
-        QTest::newRow("the pause stays within its longest") << 4 << 40;
+        QTest::newRow("the pause stays within its longest") << 4 << 0 << 4 << 40;
+        QTest::newRow("the pause stays short at first") << 4 << 600000 << 600000 << 40;
         // 8 tries take a quarter of a second from a pause of 1 ms; carried on from where it had
         // grown to when the output came back, they would take over a minute.
-        QTest::newRow("the pause starts short again once the output is back") << 600000 << 8;
+        QTest::newRow("the pause starts short again once the output is back") << 600000 << 600000 << 600000 << 8;
     }
     void theOutputIsLookedForAgainAfterABoundedPause()
     {
+        QFETCH(int, quick);
+        QFETCH(int, quickFor);
         QFETCH(int, longest);
         QFETCH(int, tries);
         auto device = std::make_shared<Device>();
-        const auto attempts = [&] {
-            std::lock_guard<std::mutex> locked(device->lock);
-            return device->attempts;
-        };
+        const auto attempts = [&] { return onDevice(device, [](Device &d) { return d.attempts; }); };
         const auto setDown = [&](bool down) {
-            std::lock_guard<std::mutex> locked(device->lock);
-            device->down = down;
-            return device->attempts;
+            return onDevice(device, [down](Device &d) {
+                d.down = down;
+                return d.attempts;
+            });
         };
         PortFeeder::Timing timing;
         timing.firstRetryMilliseconds = 1;
+        timing.quickRetryMilliseconds = quick;
+        timing.quickForMilliseconds = quickFor;
         timing.longestRetryMilliseconds = longest;
-        setDown(true);
         QVERIFY(openOutput(deviceOn(device, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(attempts() >= tries, 20000);
-
-        setDown(false);
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);  // back
         const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
-        QVERIFY(SoundStream::mixer()->play(hum));  // it plays on, and finds out it was lost
-        const int before = setDown(true);
-        QTRY_VERIFY_WITH_TIMEOUT(attempts() - before >= tries, 20000);
+        // Twice: the output plays, is lost (it finds out as it plays on) and is looked for.
+        for (int outage = 0; outage < 2; ++outage) {
+            setDown(false);
+            QTRY_VERIFY_WITH_TIMEOUT(onDevice(device, [](Device &d) { return d.open; }), 20000);  // there, or back
+            QVERIFY(SoundStream::mixer()->play(hum));
+            const int before = setDown(true);
+            QTRY_VERIFY2_WITH_TIMEOUT(attempts() - before >= tries,
+                                      qPrintable(QStringLiteral("outage %1: %2 tries").arg(outage).arg(attempts() - before)), 20000);
+        }
+        QVERIFY(openOutput(noOutput));
+    }
+
+    // An output never found since the start (no audio server on this machine) is looked for
+    // seldom from the first try on: no quick tries that cost an idle game its rest.
+    void anOutputNeverFoundIsLookedForSeldom()
+    {
+        auto device = std::make_shared<Device>();
+        onDevice(device, [](Device &d) { return d.down = true; });
+        PortFeeder::Timing timing;
+        timing.firstRetryMilliseconds = 1;
+        timing.quickRetryMilliseconds = 1;
+        timing.quickForMilliseconds = 600000;
+        timing.longestRetryMilliseconds = 600000;
+        QVERIFY(openOutput(deviceOn(device, timing)));
+        const auto attempts = [&] { return onDevice(device, [](Device &d) { return d.attempts; }); };
+        QTRY_VERIFY_WITH_TIMEOUT(attempts() >= 1, 20000);
+        // With quick tries of 1 ms, a few hundred would have been made by now.
+        QTest::qWait(300);
+        QVERIFY2(attempts() <= 2, qPrintable(QStringLiteral("%1 tries").arg(attempts())));
+        QVERIFY(openOutput(noOutput));
+    }
+
+    // While the output is lost, a change in the folder where it comes back (an audio server
+    // that starts makes its socket there) has it looked for again at once, not at the next try;
+    // the same when the folder itself is made only then.
+    void anOutputThatComesBackIsFoundAtOnce_data()
+    {
+        QTest::addColumn<bool>("folderMadeLater");
+        QTest::newRow("in its folder") << false;
+        QTest::newRow("in a folder made later") << true;
+    }
+    void anOutputThatComesBackIsFoundAtOnce()
+    {
+        QFETCH(bool, folderMadeLater);
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        const QDir place(runtime.path());
+        const QString server = place.filePath(QStringLiteral("server"));
+        if (!folderMadeLater)
+            QVERIFY(place.mkdir(QStringLiteral("server")));
+        auto device = std::make_shared<Device>();
+        onDevice(device, [&](Device &d) {
+            d.down = true;
+            d.folders = {server, runtime.path()};
+        });
+        PortFeeder::Timing timing;
+        timing.firstRetryMilliseconds = 600000;
+        timing.afterChangeMilliseconds = 1;
+        QVERIFY(openOutput(deviceOn(device, timing)));
+        QTRY_COMPARE_WITH_TIMEOUT(onDevice(device, [](Device &d) { return d.attempts; }), 1, 20000);
+        if (folderMadeLater) {
+            QVERIFY(place.mkdir(QStringLiteral("server")));  // the server starts...
+            QTRY_COMPARE_WITH_TIMEOUT(onDevice(device, [](Device &d) { return d.attempts; }), 2, 20000);
+        }
+        onDevice(device, [](Device &d) { d.down = false; });
+        QFile socket(QDir(server).filePath(QStringLiteral("native")));  // ...and is there
+        QVERIFY(socket.open(QIODevice::WriteOnly));
+        QTRY_VERIFY_WITH_TIMEOUT(onDevice(device, [](Device &d) { return d.open; }), 20000);
         QVERIFY(openOutput(noOutput));
     }
 

@@ -8,6 +8,7 @@
 #include "support/StreamOutputs.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -33,14 +34,30 @@ bool runDry(const std::shared_ptr<Device> &device)
     return QTest::qWaitFor([&] { return onDevice(device, [](Device &d) { return !d.dryOnce; }); }, 20000);
 }
 
-// Opens the device output on device, shrinking after shrinkAfter milliseconds without running
-// dry, and starts a long hum on it; true once the hum is being written.
-bool humOn(const std::shared_ptr<Device> &device, int shrinkAfter, const SoundMixer::Samples &hum)
+// Opens the device output on device with timing and starts a long hum on it (heard told when it
+// is over); true once the hum is being written.
+bool humOn(const std::shared_ptr<Device> &device, const PortFeeder::Timing &timing, const SoundMixer::Samples &hum,
+           SoundMixer::Heard heard = {})
+{
+    return openOutput(deviceOn(device, timing)) && QTest::qWaitFor([] { return SoundStream::mixer() != nullptr; }, 20000) &&
+           SoundStream::mixer()->play(hum, SoundMixer::Kind::Effect, std::move(heard)) &&
+           QTest::qWaitFor([&] { return !device->copy().empty(); }, 20000);
+}
+
+// The timing of an output that comes back down after shrinkAfter milliseconds without running dry.
+PortFeeder::Timing shrinkingAfter(int shrinkAfter)
 {
     PortFeeder::Timing timing;
     timing.shrinkAfterMilliseconds = shrinkAfter;
-    return openOutput(deviceOn(device, timing)) && QTest::qWaitFor([] { return SoundStream::mixer() != nullptr; }, 20000) &&
-           SoundStream::mixer()->play(hum) && QTest::qWaitFor([&] { return !device->copy().empty(); }, 20000);
+    return timing;
+}
+
+// The timing of an output looked for again firstRetry milliseconds after it was lost.
+PortFeeder::Timing retryingAfter(int firstRetry)
+{
+    PortFeeder::Timing timing;
+    timing.firstRetryMilliseconds = firstRetry;
+    return timing;
 }
 
 } // namespace
@@ -68,14 +85,9 @@ private slots:
         QFETCH(Device::Call, call);
         QFETCH(bool, dry);
         auto device = std::make_shared<Device>();
-        PortFeeder::Timing timing;
-        timing.firstRetryMilliseconds = 20;
-        QVERIFY(openOutput(deviceOn(device, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
         const auto hum = tone(220, 0.5, 20 * SoundMixer::kRate);
         auto toldAt = std::make_shared<std::atomic<qint64>>(-1);  // what had been written by then
-        QVERIFY(SoundStream::mixer()->play(hum, SoundMixer::Kind::Effect,
-                                           [device, toldAt] { toldAt->store(qint64(device->copy().size())); }));
+        QVERIFY(humOn(device, retryingAfter(20), hum, [device, toldAt] { toldAt->store(qint64(device->copy().size())); }));
         QTRY_VERIFY_WITH_TIMEOUT(find(device->copy(), Wave(hum->begin(), hum->begin() + frames(50))) >= 0, 20000);
 
         onDevice(device, [call](Device &d) { d.stalling = call; });
@@ -101,7 +113,7 @@ private slots:
     {
         auto device = std::make_shared<Device>();
         const auto hum = tone(220, 0.5, 20 * SoundMixer::kRate);
-        QVERIFY(humOn(device, 600000, hum));
+        QVERIFY(humOn(device, shrinkingAfter(600000), hum));
         const int closes = onDevice(device, [](Device &d) { return d.closes; });
         QVERIFY(runDry(device));
         const int longer = frames(2 * PortFeeder::kBufferMilliseconds);
@@ -127,7 +139,7 @@ private slots:
     {
         auto device = std::make_shared<Device>();
         const auto hum = tone(220, 0.5, 60 * SoundMixer::kRate);
-        QVERIFY(humOn(device, 200, hum));
+        QVERIFY(humOn(device, shrinkingAfter(200), hum));
         const int closes = onDevice(device, [](Device &d) { return d.closes; });
         QVERIFY(runDry(device));
         QVERIFY(runDry(device));
@@ -185,6 +197,44 @@ private slots:
         QCOMPARE(SoundStream::mixer(), nullptr);
         onDevice(device, [](Device &d) { d.down = false; });
         QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);  // each look is a would-be play
+    }
+
+    // The output had played and is lost, the next try far off: someone wanting to play has it
+    // looked for at once, and the sound played then waits for it: heard when it is back in time,
+    // told over (and never heard) when it is not.
+    void aPlayWhileALostOutputIsLookedForWaitsForIt_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("back") << true;
+        QTest::newRow("still gone") << false;
+    }
+    void aPlayWhileALostOutputIsLookedForWaitsForIt()
+    {
+        QFETCH(bool, back);
+        auto device = std::make_shared<Device>();
+        const auto hum = tone(220, 0.5, 20 * SoundMixer::kRate);
+        auto humTold = std::make_shared<std::atomic<int>>(0);
+        QVERIFY(humOn(device, retryingAfter(600000), hum, [humTold] { ++*humTold; }));
+        onDevice(device, [](Device &d) { d.down = true; });
+        QTRY_COMPARE_WITH_TIMEOUT(humTold->load(), 1, 20000);  // lost
+
+        // The try it asks for is held until the sound has been played.
+        const auto unblock = qScopeGuard([device] { onDevice(device, [](Device &d) { d.blocked = 0; }); });
+        onDevice(device, [back](Device &d) {
+            d.blocked = Device::Open;
+            d.down = !back;
+        });
+        SoundMixer *mixer = SoundStream::mixer();
+        QVERIFY(mixer);
+        const auto click = tone(880, 0.3, frames(50));
+        auto told = std::make_shared<std::atomic<int>>(0);
+        QVERIFY(mixer->play(click, SoundMixer::Kind::Effect, [told] { ++*told; }));
+        QTRY_VERIFY_WITH_TIMEOUT(onDevice(device, [](Device &d) { return d.inBlockedCall; }), 20000);
+        onDevice(device, [](Device &d) { d.blocked = 0; });
+
+        QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);
+        QCOMPARE(find(device->copy(), *click) >= 0, back);
+        QCOMPARE(onDevice(device, [](Device &d) { return d.attempts; }), back ? 0 : 1);
     }
 
     // The stream's thread held in the port for good: plays and stops still come back at once,

@@ -244,14 +244,14 @@ private slots:
         QCOMPARE(find(written, *second), qsizetype(before) + SoundMixer::kDelayFrames);
     }
 
-    // The device is lost: what plays is told over at once, nothing is accepted meanwhile, the
-    // device is looked for again now and then (not all the time), and the stream plays on it
-    // again once it is back.
+    // The device is lost: what plays is told over at once, the device is looked for again now
+    // and then (not all the time), and the stream plays on it again once it is back.
     void aLostOutputComesBack()
     {
         auto device = std::make_shared<Device>();
         PortFeeder::Timing timing;
         timing.firstRetryMilliseconds = 20;
+        timing.quickRetryMilliseconds = 160;
         timing.longestRetryMilliseconds = 160;
         QVERIFY(openOutput(deviceOn(device, timing)));
         QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
@@ -263,7 +263,6 @@ private slots:
             device->down = true;
         }
         QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);  // long before the hum would have ended
-        QCOMPARE(SoundStream::mixer(), nullptr);
         QElapsedTimer down;
         down.start();
         QTest::qWait(1000);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSemaphore>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
 
@@ -82,6 +83,7 @@ struct Device {
     int attempts = 0;  // opens tried while down
     int timedOut = 0;  // calls that ran past their deadline
     qint64 calls = 0;  // every call of the device output
+    QStringList folders;  // where it comes back (OutputPort::comesBackIn())
     QElapsedTimer clock;
     qint64 clockFrames = 0;  // of the clock, already counted into played
 
@@ -160,6 +162,12 @@ struct Device {
             m_device->written.insert(m_device->written.end(), frames, frames + count);
             m_device->writes.push_back(count);
             return true;
+        }
+
+        QStringList comesBackIn() const override
+        {
+            std::lock_guard<std::mutex> locked(m_device->lock);
+            return m_device->folders;
         }
 
     private:
