@@ -33,10 +33,6 @@ using namespace streamoutputs;
 
 namespace {
 
-using Wave = std::vector<qint16>;
-
-constexpr int frames(int milliseconds) { return SoundMixer::kRate * milliseconds / 1000; }
-
 // The stand-in device, watched at every call the device output makes, and acted on at some. Like
 // the audio server, a stream it has just opened (or woken from a rest) takes only part of the
 // length it was opened with until it has begun playing (the server gives the rest to its own

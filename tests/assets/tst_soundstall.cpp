@@ -23,10 +23,6 @@ using namespace streamoutputs;
 
 namespace {
 
-using Wave = std::vector<qint16>;
-
-constexpr int frames(int milliseconds) { return SoundMixer::kRate * milliseconds / 1000; }
-
 // Runs the device dry once and waits until the output has looked at it.
 bool runDry(const std::shared_ptr<Device> &device)
 {

@@ -19,6 +19,11 @@
 
 namespace streamoutputs {
 
+using Wave = std::vector<qint16>;
+
+// Frames of the stream in so many milliseconds.
+constexpr int frames(int milliseconds) { return assets::SoundMixer::kRate * milliseconds / 1000; }
+
 // A tone of `frames` frames at a peak of `level` (1 = full scale), as the stream plays it.
 inline assets::SoundMixer::Samples tone(double hertz, double level, int frames)
 {
