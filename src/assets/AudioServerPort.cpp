@@ -5,11 +5,12 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QObject>
 
 #include <algorithm>
-#include <functional>
+#include <ctime>
 #include <type_traits>
 
 #include <dlfcn.h>
@@ -31,6 +32,7 @@ namespace {
     X(pa_threaded_mainloop_unlock)                                                                                           \
     X(pa_threaded_mainloop_wait)                                                                                             \
     X(pa_threaded_mainloop_signal)                                                                                           \
+    X(pa_threaded_mainloop_in_thread)                                                                                        \
     X(pa_threaded_mainloop_get_api)                                                                                          \
     X(pa_mainloop_api_once)                                                                                                  \
     X(pa_context_new)                                                                                                        \
@@ -46,7 +48,7 @@ namespace {
     X(pa_stream_get_state)                                                                                                   \
     X(pa_stream_set_state_callback)                                                                                          \
     X(pa_stream_set_write_callback)                                                                                          \
-    X(pa_stream_set_latency_update_callback)                                                                                 \
+    X(pa_stream_set_underflow_callback)                                                                                      \
     X(pa_stream_writable_size)                                                                                               \
     X(pa_stream_write)                                                                                                       \
     X(pa_stream_cork)                                                                                                        \
@@ -54,7 +56,6 @@ namespace {
     X(pa_stream_get_latency)                                                                                                 \
     X(pa_stream_set_buffer_attr)                                                                                             \
     X(pa_stream_update_timing_info)                                                                                          \
-    X(pa_operation_get_state)                                                                                                \
     X(pa_operation_unref)
 
 struct Pulse {
@@ -85,194 +86,223 @@ const Pulse &pulse()
     return loaded;
 }
 
-// The audio server's playback stream, through libpulse. Qt 6.4's own audio output cannot come
-// back once the server has been gone for more than a few seconds: its connection to the server
-// is tried again once, three seconds after it was lost, and never after. This one connects
-// afresh whenever the connection has gone, and the length it holds ahead can be chosen, and
-// changed while it plays.
+// An operation nobody waits for.
+void letGo(pa_operation *operation)
+{
+    if (operation)
+        pulse().pa_operation_unref(operation);
+}
+
+// Where the server's socket appears as it starts: the folder of the server named by
+// PULSE_SERVER when it is one local socket (none for any other), else the server's runtime
+// folder, or the user's runtime folder it is made in; nearest first.
+QStringList socketFolders()
+{
+    if (qEnvironmentVariableIsSet("PULSE_SERVER")) {
+        QString server = qEnvironmentVariable("PULSE_SERVER").trimmed();
+        if (server.startsWith(QLatin1String("unix:")))
+            server.remove(0, 5);
+        if (!server.startsWith(QLatin1Char('/')) || server.contains(QLatin1Char(' ')))
+            return {};
+        return {QFileInfo(server).absolutePath()};
+    }
+    if (qEnvironmentVariableIsSet("PULSE_RUNTIME_PATH"))
+        return {qEnvironmentVariable("PULSE_RUNTIME_PATH")};
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        return {runtime + QLatin1String("/pulse"), runtime};
+    }
+    return {};
+}
+
+// The audio server's playback stream, through libpulse's threaded main loop: every event of the
+// server is a callback on the loop's thread (under the loop's lock), handed straight to the
+// driver, which answers it there. Qt 6.4's own audio output cannot come back once the server
+// has been gone for more than a few seconds; this one connects afresh whenever it is asked to.
 //
 // Resting, the stream is not closed but paused (corked), emptied: a paused stream lets the
 // server suspend its device just the same, and it keeps the server told how short a latency
 // the game wants. A stream opened afresh instead is only played once the server has woken and
-// played a block of its own length (up to two seconds on a sink nobody has asked for a short
-// latency); a paused one is written first and then let go, and its first sample is the first
-// the server plays.
-class ServerPort : public OutputPort {
+// played a block of its own length; a paused one is written first and then let go, and its
+// first sample is the first the server plays.
+class ServerPort : public QObject, public OutputPort {
 public:
-    ~ServerPort() override
+    ServerPort()
     {
         const Pulse &pa = pulse();
+        if (!pa.loaded || !(m_loop = pa.pa_threaded_mainloop_new()))
+            return;
+        pa_mainloop_api *api = pa.pa_threaded_mainloop_get_api(m_loop);
+        m_timer = api->time_new(api, nullptr, &ServerPort::timeUp, this);
+        m_woken = api->defer_new(api, &ServerPort::wokenUp, this);
+        api->defer_enable(m_woken, 0);
+        if (pa.pa_threaded_mainloop_start(m_loop) < 0) {
+            api->time_free(m_timer);
+            api->defer_free(m_woken);
+            pa.pa_threaded_mainloop_free(m_loop);
+            m_loop = nullptr;
+            return;
+        }
+        // The loop's thread carries every byte to the server: it asks for real time.
+        pid_t thread = 0;
+        {
+            Locked locked(m_loop);
+            pa.pa_mainloop_api_once(api, &ServerPort::onLoopThread, this);
+            while (!(thread = m_loopThread))
+                pa.pa_threaded_mainloop_wait(m_loop);
+        }
+        askForRealTime(thread);
+    }
+
+    ~ServerPort() override
+    {
         if (!m_loop)
             return;
-        pa.pa_threaded_mainloop_lock(m_loop);
-        dropConnection();
-        pa.pa_threaded_mainloop_unlock(m_loop);
+        const Pulse &pa = pulse();
+        {
+            Locked locked(m_loop);
+            m_events = nullptr;
+            disconnect();
+            pa_mainloop_api *api = pa.pa_threaded_mainloop_get_api(m_loop);
+            api->time_free(m_timer);
+            api->defer_free(m_woken);
+        }
         pa.pa_threaded_mainloop_stop(m_loop);
         pa.pa_threaded_mainloop_free(m_loop);
     }
 
-    bool open(int frames, QDeadlineTimer deadline) override
+    void setEvents(OutputEvents *events) override { m_events = events; }
+
+    void wake() override
+    {
+        if (!m_loop)
+            return;
+        const Pulse &pa = pulse();
+        pa_mainloop_api *api = pa.pa_threaded_mainloop_get_api(m_loop);
+        if (pa.pa_threaded_mainloop_in_thread(m_loop)) {
+            api->defer_enable(m_woken, 1);
+            return;
+        }
+        Locked locked(m_loop);
+        api->defer_enable(m_woken, 1);
+    }
+
+    qint64 now() const override
+    {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+
+    void startTimer(qint64 at) override
+    {
+        // libpulse's time events are set by the wall clock, and taken over to its own
+        // monotonic clock as they are set.
+        timeval when{};
+        gettimeofday(&when, nullptr);
+        const qint64 usec = qint64(when.tv_usec) + std::max<qint64>(0, at - now()) * 1000;
+        when.tv_sec += time_t(usec / 1000000);
+        when.tv_usec = suseconds_t(usec % 1000000);
+        api()->time_restart(m_timer, &when);
+    }
+
+    void stopTimer() override { api()->time_restart(m_timer, nullptr); }
+
+    bool connect(qint64 frames) override
     {
         const Pulse &pa = pulse();
-        if (!pa.loaded || !startLoop())
+        disconnect();
+        if (!m_loop)
             return false;
-        Locked locked(m_loop);
-        if (streamGood()) {
-            // The server answers before anything is written: a server that has stopped answering
-            // while the stream rested is not handed a sound it would play late.
-            const bool answered = frames != m_frames ? setLength(frames, deadline)
-                                                     : !m_paused || finished(pa.pa_stream_update_timing_info(m_stream, &ServerPort::done, this), deadline);
-            if (!answered) {
-                giveUp("no answer at the wake");
-                return false;
-            }
-            return true;
-        }
-        dropStream();
-        if (!contextGood() && !connect(deadline))
-            return false;
-        const pa_sample_spec format{PA_SAMPLE_S16NE, quint32(SoundMixer::kRate), 1};
-        const pa_buffer_attr attr = attributes(frames);
-        m_stream = pa.pa_stream_new(m_context, "Game sounds", &format, nullptr);
-        if (!m_stream)
-            return false;
-        pa.pa_stream_set_state_callback(m_stream, &ServerPort::changed, this);
-        pa.pa_stream_set_write_callback(m_stream, &ServerPort::request, this);
-        pa.pa_stream_set_latency_update_callback(m_stream, &ServerPort::changed, this);
-        // Its timing is asked for while it plays (see held()), not by libpulse's own timer, which
-        // would wake the process every second and a half while it rests.
-        const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY);
-        if (pa.pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
-            dropStream();
-            return false;
-        }
-        waitFor([this] { return pulse().pa_stream_get_state(m_stream) != PA_STREAM_CREATING || !contextGood(); }, deadline);
-        if (!streamGood()) {
-            giveUp("the stream was not made");
-            return false;
-        }
         m_frames = frames;
-        m_paused = true;
+        m_context = pa.pa_context_new(api(), "Quillgrove");
+        if (!m_context)
+            return false;
+        pa.pa_context_set_state_callback(m_context, &ServerPort::contextChanged, this);
+        if (pa.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            disconnect();
+            return false;
+        }
         return true;
     }
 
-    void close(QDeadlineTimer deadline) override
+    void disconnect() override
     {
-        if (!m_loop)
-            return;
         const Pulse &pa = pulse();
-        Locked locked(m_loop);
-        if (!streamGood()) {
-            dropConnection();
-            return;
+        if (m_stream) {
+            pa.pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+            pa.pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+            pa.pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
+            pa.pa_stream_disconnect(m_stream);
+            pa.pa_stream_unref(m_stream);
+            m_stream = nullptr;
         }
-        if (!m_paused) {
-            if (!finished(pa.pa_stream_flush(m_stream, &ServerPort::done, this), deadline) ||
-                !finished(pa.pa_stream_cork(m_stream, 1, &ServerPort::done, this), deadline)) {
-                giveUp("no answer to pausing");
-                return;
-            }
-            m_paused = true;
+        if (m_context) {
+            pa.pa_context_set_state_callback(m_context, nullptr, nullptr);
+            pa.pa_context_disconnect(m_context);
+            pa.pa_context_unref(m_context);
+            m_context = nullptr;
         }
+        m_timingAsked = -1;
     }
 
-    qint64 held(QDeadlineTimer deadline) override
+    void setLength(qint64 frames) override
     {
-        if (!m_loop)
-            return -1;
-        const Pulse &pa = pulse();
-        Locked locked(m_loop);
-        if (!streamGood())
-            return -1;
-        if (m_paused)
+        m_frames = frames;
+        if (!m_stream)
+            return;
+        const pa_buffer_attr attr = attributes(frames);
+        letGo(pulse().pa_stream_set_buffer_attr(m_stream, &attr, nullptr, nullptr));
+    }
+
+    qint64 writable() const override
+    {
+        if (!m_stream)
             return 0;
-        if (!m_timingAsked.isValid() || m_timingAsked.hasExpired(kTimingMilliseconds)) {
-            if (pa_operation *operation = pa.pa_stream_update_timing_info(m_stream, nullptr, nullptr))
-                pa.pa_operation_unref(operation);
-            m_timingAsked.start();
+        const std::size_t bytes = pulse().pa_stream_writable_size(m_stream);
+        return bytes == std::size_t(-1) ? 0 : qint64(bytes / 2);
+    }
+
+    void write(const qint16 *frames, qint64 count) override
+    {
+        if (m_stream && count > 0)
+            pulse().pa_stream_write(m_stream, frames, std::size_t(count) * 2, nullptr, 0, PA_SEEK_RELATIVE);
+    }
+
+    qint64 held() const override
+    {
+        const Pulse &pa = pulse();
+        if (!m_stream)
+            return 0;
+        // Asked of the server now and then while the stream plays; libpulse interpolates in
+        // between. Nobody waits for the answer.
+        const qint64 time = now();
+        if (m_timingAsked < 0 || time - m_timingAsked >= kTimingMilliseconds) {
+            letGo(pa.pa_stream_update_timing_info(m_stream, nullptr, nullptr));
+            m_timingAsked = time;
         }
         pa_usec_t latency = 0;
         int negative = 0;
-        // Known once the server has answered the first timing request after the stream began.
-        const bool known = waitFor([&] { return !streamGood() || pa.pa_stream_get_latency(m_stream, &latency, &negative) == 0; },
-                                   starting(deadline));
-        if (!known || !streamGood()) {
-            giveUp("no answer to the latency query");
-            return -1;
-        }
-        if (negative)
-            return 0;
-        return qint64((latency * SoundMixer::kRate + 999999) / 1000000);
+        if (pa.pa_stream_get_latency(m_stream, &latency, &negative) != 0)
+            return m_frames;  // not told yet: at most what it holds
+        return negative ? 0 : qint64((latency * SoundMixer::kRate + 999999) / 1000000);
     }
 
-    bool write(const qint16 *frames, qint64 count, QDeadlineTimer deadline) override
+    void pause(bool paused) override
     {
-        if (!m_loop)
-            return false;
         const Pulse &pa = pulse();
-        Locked locked(m_loop);
-        if (!streamGood())
-            return false;
-        const char *bytes = reinterpret_cast<const char *>(frames);
-        std::size_t left = std::size_t(count) * 2;
-        if (m_paused) {
-            // The first piece is taken whole, before the stream is let go: a stream the server
-            // has just made asks for more only once its device has woken (up to a few hundred
-            // milliseconds), and the piece is never more than the stream's length.
-            if (pa.pa_stream_write(m_stream, bytes, left, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-                giveUp("a write refused");
-                return false;
-            }
-            // Let go once the piece is there: the server plays it from its first sample.
-            if (pa_operation *operation = pa.pa_stream_cork(m_stream, 0, nullptr, nullptr))
-                pa.pa_operation_unref(operation);
-            m_paused = false;
-            m_startBy = QDeadlineTimer(kStartMilliseconds);
-            return true;
-        }
-        while (left > 0) {
-            std::size_t room = 0;
-            const auto roomOrGone = [&] {
-                if (!streamGood())
-                    return true;
-                room = pa.pa_stream_writable_size(m_stream);
-                return room > 0;
-            };
-            if (!waitFor(roomOrGone, starting(deadline)) || !streamGood() || room == std::size_t(-1)) {
-                giveUp("no room to write");
-                return false;
-            }
-            const std::size_t piece = std::min(room, left) & ~std::size_t(1);
-            if (pa.pa_stream_write(m_stream, bytes, piece, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-                giveUp("a write refused");
-                return false;
-            }
-            bytes += piece;
-            left -= piece;
-        }
-        return true;
+        if (!m_stream)
+            return;
+        if (paused)
+            letGo(pa.pa_stream_flush(m_stream, nullptr, nullptr));
+        letGo(pa.pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr));
+        m_timingAsked = -1;
     }
 
-    // Where the server's socket appears as it starts: the folder of the server named by
-    // PULSE_SERVER when it is one local socket (none for any other), else the server's runtime
-    // folder, or the user's runtime folder it is made in.
-    QStringList comesBackIn() const override
+    void watchForReturn(bool on) override
     {
-        if (qEnvironmentVariableIsSet("PULSE_SERVER")) {
-            QString server = qEnvironmentVariable("PULSE_SERVER").trimmed();
-            if (server.startsWith(QLatin1String("unix:")))
-                server.remove(0, 5);
-            if (!server.startsWith(QLatin1Char('/')) || server.contains(QLatin1Char(' ')))
-                return {};
-            return {QFileInfo(server).absolutePath()};
-        }
-        if (qEnvironmentVariableIsSet("PULSE_RUNTIME_PATH"))
-            return {qEnvironmentVariable("PULSE_RUNTIME_PATH")};
-        if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-            const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-            return {runtime + QLatin1String("/pulse"), runtime};
-        }
-        return {};
+        // The watch lives on this object's thread, which has an event loop.
+        QMetaObject::invokeMethod(this, [this, on] { watch(on); }, Qt::QueuedConnection);
     }
 
 private:
@@ -282,36 +312,18 @@ private:
         ~Locked() { pulse().pa_threaded_mainloop_unlock(loop); }
     };
 
-    // Callbacks, on the loop's thread: whoever waits looks again.
-    void wakeWaiter() { pulse().pa_threaded_mainloop_signal(m_loop, 0); }
-    static void changed(pa_stream *, void *self) { static_cast<ServerPort *>(self)->wakeWaiter(); }
-    static void contextChanged(pa_context *, void *self) { static_cast<ServerPort *>(self)->wakeWaiter(); }
-    static void request(pa_stream *, std::size_t, void *self) { static_cast<ServerPort *>(self)->wakeWaiter(); }
-    static void done(pa_stream *, int, void *self) { static_cast<ServerPort *>(self)->wakeWaiter(); }
-    static void timeUp(pa_mainloop_api *, pa_time_event *, const timeval *, void *self) { static_cast<ServerPort *>(self)->wakeWaiter(); }
-    static void onLoopThread(pa_mainloop_api *, void *self)
-    {
-        static_cast<ServerPort *>(self)->m_loopThread = gettid();
-        static_cast<ServerPort *>(self)->wakeWaiter();
-    }
-
-    // How long the server may take to start playing once the stream has been let go: it may
-    // have to wake its device first (from a few to several hundred milliseconds).
-    static constexpr int kStartMilliseconds = 2000;
-    // The deadline of a wait, or later while the stream is starting.
-    QDeadlineTimer starting(QDeadlineTimer deadline) const { return std::max(deadline, m_startBy); }
-
-    // How often the server is asked for the stream's timing while it plays; in between, libpulse
-    // interpolates it.
+    // How often the server is asked for the stream's timing while it plays.
     static constexpr int kTimingMilliseconds = 250;
 
+    pa_mainloop_api *api() const { return pulse().pa_threaded_mainloop_get_api(m_loop); }
+
     // How the stream holds `frames` frames ahead.
-    static pa_buffer_attr attributes(int frames)
+    static pa_buffer_attr attributes(qint64 frames)
     {
         pa_buffer_attr attr;
         attr.maxlength = ~quint32(0);
         attr.tlength = quint32(frames) * 2;
-        // Starts again as soon as a little is there after the output ran dry, not only once the
+        // Starts again as soon as a little is there after the server ran dry, not only once the
         // whole length is.
         attr.prebuf = quint32(SoundMixer::kRate / 100) * 2;
         attr.minreq = ~quint32(0);
@@ -319,146 +331,127 @@ private:
         return attr;
     }
 
-    // Waits, the loop locked, until done() holds or the deadline has passed; whether it holds.
-    // A timer of the loop wakes the wait at the deadline, whatever the server does.
-    bool waitFor(const std::function<bool()> &done, QDeadlineTimer deadline)
+    // The callbacks, on the loop's thread with its lock held.
+    static void onLoopThread(pa_mainloop_api *, void *self)
+    {
+        static_cast<ServerPort *>(self)->m_loopThread = gettid();
+        pulse().pa_threaded_mainloop_signal(static_cast<ServerPort *>(self)->m_loop, 0);
+    }
+    static void timeUp(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self)
+    {
+        api->time_restart(event, nullptr);
+        if (OutputEvents *events = static_cast<ServerPort *>(self)->m_events)
+            events->timeUp();
+    }
+    static void wokenUp(pa_mainloop_api *api, pa_defer_event *event, void *self)
+    {
+        api->defer_enable(event, 0);
+        if (OutputEvents *events = static_cast<ServerPort *>(self)->m_events)
+            events->woken();
+    }
+    static void contextChanged(pa_context *context, void *self) { static_cast<ServerPort *>(self)->contextChanged(context); }
+    static void streamChanged(pa_stream *stream, void *self) { static_cast<ServerPort *>(self)->streamChanged(stream); }
+    static void request(pa_stream *, std::size_t bytes, void *self)
+    {
+        if (OutputEvents *events = static_cast<ServerPort *>(self)->m_events)
+            events->requested(qint64(bytes / 2));
+    }
+    static void ranDry(pa_stream *, void *self)
+    {
+        if (OutputEvents *events = static_cast<ServerPort *>(self)->m_events)
+            events->underflow();
+    }
+
+    void contextChanged(pa_context *context)
     {
         const Pulse &pa = pulse();
-        pa_mainloop_api *api = pa.pa_threaded_mainloop_get_api(m_loop);
-        pa_time_event *timer = nullptr;
-        bool held;
-        while (!(held = done()) && !deadline.hasExpired()) {
-            timeval when{};
-            gettimeofday(&when, nullptr);
-            const qint64 usec = qint64(when.tv_usec) + std::max<qint64>(1, deadline.remainingTimeNSecs() / 1000);
-            when.tv_sec += time_t(usec / 1000000);
-            when.tv_usec = suseconds_t(usec % 1000000);
-            if (timer)
-                api->time_restart(timer, &when);
-            else
-                timer = api->time_new(api, &when, &ServerPort::timeUp, this);
-            pa.pa_threaded_mainloop_wait(m_loop);
-        }
-        if (timer)
-            api->time_free(timer);
-        return held;
-    }
-
-    // Waits, the loop locked, until an operation is over; false when the deadline passed first
-    // or the stream went meanwhile. Nothing to wait for without an operation.
-    bool finished(pa_operation *operation, QDeadlineTimer deadline)
-    {
-        if (!operation)
-            return streamGood();
-        const Pulse &pa = pulse();
-        const bool over = waitFor([&] { return pa.pa_operation_get_state(operation) != PA_OPERATION_RUNNING || !streamGood(); },
-                                  deadline);
-        pa.pa_operation_unref(operation);
-        return over && streamGood();
-    }
-
-    // Changes, in place, how much the live stream holds ahead.
-    bool setLength(int frames, QDeadlineTimer deadline)
-    {
-        const pa_buffer_attr attr = attributes(frames);
-        if (!finished(pulse().pa_stream_set_buffer_attr(m_stream, &attr, &ServerPort::done, this), deadline))
-            return false;
-        m_frames = frames;
-        return true;
-    }
-
-    bool startLoop()
-    {
-        const Pulse &pa = pulse();
-        if (m_loop)
-            return true;
-        m_loop = pa.pa_threaded_mainloop_new();
-        if (!m_loop)
-            return false;
-        if (pa.pa_threaded_mainloop_start(m_loop) < 0) {
-            pa.pa_threaded_mainloop_free(m_loop);
-            m_loop = nullptr;
-            return false;
-        }
-        // The loop's thread carries every byte to the server: it asks for real time as the
-        // stream's thread does.
-        pid_t thread = 0;
-        {
-            Locked locked(m_loop);
-            pa.pa_mainloop_api_once(pa.pa_threaded_mainloop_get_api(m_loop), &ServerPort::onLoopThread, this);
-            while (!(thread = m_loopThread))
-                pa.pa_threaded_mainloop_wait(m_loop);
-        }
-        askForRealTime(thread);
-        return true;
-    }
-
-    bool connect(QDeadlineTimer deadline)
-    {
-        const Pulse &pa = pulse();
-        dropConnection();
-        m_context = pa.pa_context_new(pa.pa_threaded_mainloop_get_api(m_loop), "Quillgrove");
-        if (!m_context)
-            return false;
-        pa.pa_context_set_state_callback(m_context, &ServerPort::contextChanged, this);
-        if (pa.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-            dropConnection();
-            return false;
-        }
-        waitFor([this] { return !contextGood() || pulse().pa_context_get_state(m_context) == PA_CONTEXT_READY; }, deadline);
-        if (!contextGood() || pa.pa_context_get_state(m_context) != PA_CONTEXT_READY) {
-            giveUp("no connection");
-            return false;
-        }
-        return true;
-    }
-
-    bool contextGood() const { return m_context && PA_CONTEXT_IS_GOOD(pulse().pa_context_get_state(m_context)); }
-    bool streamGood() const { return m_stream && contextGood() && pulse().pa_stream_get_state(m_stream) == PA_STREAM_READY; }
-
-    void dropStream()
-    {
-        if (!m_stream)
+        const pa_context_state_t state = pa.pa_context_get_state(context);
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            tellLost();
             return;
-        const Pulse &pa = pulse();
-        pa.pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa.pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        pa.pa_stream_set_latency_update_callback(m_stream, nullptr, nullptr);
-        pa.pa_stream_disconnect(m_stream);
-        pa.pa_stream_unref(m_stream);
-        m_stream = nullptr;
-        m_paused = false;
-        m_startBy = QDeadlineTimer(0);
-        m_timingAsked.invalidate();
-    }
-    // Lets go of a server that failed to answer in time, or whose stream went.
-    void giveUp(const char *why)
-    {
-        qCDebug(lcSound) << "audio server:" << why;
-        dropConnection();
-    }
-    // Lets go of the server altogether: the next open connects afresh, so a connection that
-    // stopped answering is never used again.
-    void dropConnection()
-    {
-        dropStream();
-        if (!m_context)
+        }
+        if (state != PA_CONTEXT_READY || m_stream)
             return;
-        const Pulse &pa = pulse();
-        pa.pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa.pa_context_disconnect(m_context);
-        pa.pa_context_unref(m_context);
-        m_context = nullptr;
+        const pa_sample_spec format{PA_SAMPLE_S16NE, quint32(SoundMixer::kRate), 1};
+        const pa_buffer_attr attr = attributes(m_frames);
+        m_stream = pa.pa_stream_new(context, "Game sounds", &format, nullptr);
+        if (!m_stream) {
+            tellLost();
+            return;
+        }
+        pa.pa_stream_set_state_callback(m_stream, &ServerPort::streamChanged, this);
+        pa.pa_stream_set_write_callback(m_stream, &ServerPort::request, this);
+        pa.pa_stream_set_underflow_callback(m_stream, &ServerPort::ranDry, this);
+        // Its timing is asked for while it plays (see held()), not by libpulse's own timer, which
+        // would wake the process every second and a half while it rests.
+        const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY);
+        if (pa.pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0)
+            tellLost();
+    }
+
+    void streamChanged(pa_stream *stream)
+    {
+        const pa_stream_state_t state = pulse().pa_stream_get_state(stream);
+        if (state == PA_STREAM_READY) {
+            if (m_events)
+                m_events->ready();
+        } else if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
+            tellLost();
+        }
+    }
+
+    void tellLost()
+    {
+        if (m_events)
+            m_events->lost();  // the driver lets go of the connection
+        else
+            disconnect();
+    }
+
+    // On this object's thread: watches the nearest folder that is there of those where the
+    // server's socket appears (looked at again at each loss, so a nearer one made meanwhile
+    // takes over), or none.
+    void watch(bool on)
+    {
+        QString folder;
+        if (on) {
+            const QStringList places = socketFolders();
+            const auto there = std::find_if(places.begin(), places.end(), [](const QString &f) { return QFileInfo(f).isDir(); });
+            if (there != places.end())
+                folder = *there;
+        }
+        if (folder == m_watched)
+            return;
+        if (!m_watcher) {
+            m_watcher = new QFileSystemWatcher(this);
+            QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+                if (!m_loop)
+                    return;
+                Locked locked(m_loop);
+                if (m_events)
+                    m_events->comingBack();
+            });
+        }
+        if (!m_watched.isEmpty())
+            m_watcher->removePath(m_watched);
+        m_watched = folder;
+        if (!folder.isEmpty() && !m_watcher->addPath(folder))
+            m_watched.clear();
     }
 
     pa_threaded_mainloop *m_loop = nullptr;
+    pa_time_event *m_timer = nullptr;
+    pa_defer_event *m_woken = nullptr;
+    pid_t m_loopThread = 0;  // under the loop's lock
+    OutputEvents *m_events = nullptr;
+    // Under the loop's lock.
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
-    int m_frames = 0;  // the length the stream holds ahead
-    bool m_paused = false;  // corked: resting, or not yet written since it was made
-    QElapsedTimer m_timingAsked;  // when the stream's timing was last asked for
-    QDeadlineTimer m_startBy{0};  // how long the stream, let go, may take to start playing
-    pid_t m_loopThread = 0;  // under the loop's lock
+    qint64 m_frames = 0;  // the length the stream holds ahead
+    mutable qint64 m_timingAsked = -1;  // when the stream's timing was last asked for
+    // On this object's thread.
+    QFileSystemWatcher *m_watcher = nullptr;
+    QString m_watched;
 };
 
 } // namespace

@@ -1,35 +1,73 @@
 #pragma once
-// Where the device output writes the game's sound stream: the audio server's playback stream
-// (audioServerPort()), or a test's stand-in. Used on the stream's thread only.
+// The audio server's playback stream as the output driver sees it (OutputDriver): the server's
+// own (audioServerPort()) or a test's stand-in.
 //
-// Every call returns by its deadline: what the port could not do by then (the server did not
-// answer, gave no room, did not finish an operation) counts as the output lost, and the port
-// lets go of it, so that the next open() starts afresh.
+// A port runs a loop of its own, on one thread: the loop's thread. Everything the server says
+// comes as an event of that loop (OutputEvents), and the driver answers it there, at once: no
+// call of a port waits for the server. The driver calls the port only from within its events.
 
-#include <QDeadlineTimer>
-#include <QStringList>
 #include <QtGlobal>
 
 namespace assets {
 
+// What a port tells the driver, on the loop's thread, one event at a time.
+class OutputEvents {
+public:
+    virtual ~OutputEvents() = default;
+    // The stream asked for by connect() is there: paused, empty, of the length asked for.
+    virtual void ready() = 0;
+    // The server asks for this many frames (all it lacks now, counting earlier requests that
+    // were not written).
+    virtual void requested(qint64 frames) = 0;
+    // The server ran out of what was written while the stream played.
+    virtual void underflow() = 0;
+    // The connection or the stream is gone (or could not be made): nothing more comes of it.
+    virtual void lost() = 0;
+    // The time set by startTimer() has come.
+    virtual void timeUp() = 0;
+    // Someone called wake().
+    virtual void woken() = 0;
+    // Something changed where a lost server's socket appears (see watchForReturn()).
+    virtual void comingBack() = 0;
+};
+
 class OutputPort {
 public:
     virtual ~OutputPort() = default;
-    // Opens the output to hold up to `frames` frames ahead of what is heard; false when there
-    // is none (no audio server, or it does not answer). An open port takes the new length in
-    // place, keeping what it holds and playing on; a paused one is let go at the next write.
-    virtual bool open(int frames, QDeadlineTimer deadline) = 0;
-    // Closes it, or pauses it till it is opened again, dropping what it still holds: either way
-    // the output can rest.
-    virtual void close(QDeadlineTimer deadline) = 0;
-    // The frames written that have not been heard yet; -1 when the output has been lost.
-    virtual qint64 held(QDeadlineTimer deadline) = 0;
-    // Writes frames of the stream, all of them; false when the output has been lost.
-    virtual bool write(const qint16 *frames, qint64 count, QDeadlineTimer deadline) = 0;
-    // The folders, nearest first, where the output appears when it comes back (the audio
-    // server's socket): while it is lost, the first of them that exists is watched, and a change
-    // in it has the output looked for again soon. None: it is only looked for now and then.
-    virtual QStringList comesBackIn() const { return {}; }
+    // Who is told; before the first wake(), never changed afterwards.
+    virtual void setEvents(OutputEvents *events) = 0;
+
+    // From any thread, at once: woken() follows soon on the loop's thread. Never waits for the
+    // server.
+    virtual void wake() = 0;
+
+    // The loop's clock, in milliseconds, monotonic.
+    virtual qint64 now() const = 0;
+    // timeUp() at `at` on now()'s clock (at once when it has passed), replacing any earlier
+    // time; stopTimer() cancels it.
+    virtual void startTimer(qint64 at) = 0;
+    virtual void stopTimer() = 0;
+
+    // Starts connecting to the server and making a stream that holds up to `frames` frames
+    // ahead of what is heard, paused: ready() or lost() follows. False when it failed at once (no
+    // server there, or no way to reach one): no event follows.
+    virtual bool connect(qint64 frames) = 0;
+    // Lets go of the connection and its stream, dropping what it holds; no event of theirs
+    // follows.
+    virtual void disconnect() = 0;
+    // Has the stream hold `frames` frames ahead from now on, in place, playing on.
+    virtual void setLength(qint64 frames) = 0;
+    // What the server has asked for and not been written yet.
+    virtual qint64 writable() const = 0;
+    virtual void write(const qint16 *frames, qint64 count) = 0;
+    // The frames written that have not been heard yet, as the server last told it.
+    virtual qint64 held() const = 0;
+    // Pauses the stream, dropping what it holds (the server may let its device sleep), or lets
+    // it play again from what is written next.
+    virtual void pause(bool paused) = 0;
+    // While on, a change where the server's socket appears (a server starting) is told
+    // (comingBack()). Where the port knows of no such place, nothing is.
+    virtual void watchForReturn(bool on) = 0;
 };
 
 } // namespace assets

@@ -39,9 +39,8 @@ bool SoundMixer::play(const Samples &samples, Kind kind, Heard heard)
         } else {
             m_voices.push_back({samples, 0, -1, kind, std::move(heard), now});
         }
-        if (m_wake)
-            m_wake();
     }
+    callWake();
     if (restarted)
         restarted();
     return true;
@@ -102,21 +101,34 @@ bool SoundMixer::quiet() const
 
 void SoundMixer::setWake(std::function<void()> wake)
 {
-    std::lock_guard<std::mutex> locked(m_lock);
+    std::lock_guard<std::mutex> locked(m_wakeLock);
     m_wake = std::move(wake);
+    m_hasWake.store(bool(m_wake));
+}
+
+void SoundMixer::callWake()
+{
+    std::lock_guard<std::mutex> locked(m_wakeLock);
+    if (m_wake)
+        m_wake();
 }
 
 bool SoundMixer::wanted()
 {
-    std::lock_guard<std::mutex> locked(m_lock);
-    if (m_lost.load() && m_wake) {
-        m_wake();
-        // Plays wait for it from now on; whether it is back or lost again settles them.
-        if (m_mayComeBack.load()) {
-            m_lost.store(false);
-            m_lookedFor.store(true);
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> locked(m_lock);
+        if (m_lost.load() && m_hasWake.load()) {
+            wake = true;
+            // Plays wait for it from now on; whether it is back or lost again settles them.
+            if (m_mayComeBack.load()) {
+                m_lost.store(false);
+                m_lookedFor.store(true);
+            }
         }
     }
+    if (wake)
+        callWake();
     return m_lookedFor.load();
 }
 

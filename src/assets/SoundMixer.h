@@ -84,9 +84,10 @@ public:
     void outputHolds(qint64 frames);
     // Whether nothing plays and nothing waits to be heard: the output may rest.
     bool quiet() const;
-    // Called (on any thread, with a lock of the mixer held: it must only post) when a play
-    // comes while the output may be resting, or someone would play while it is lost; empty
-    // for none.
+    // Called (on the thread that plays, after the play has been taken; never on the mixing
+    // thread's behalf: it must only hand the news to the output's loop) when a play comes, or
+    // someone would play while the output is lost; empty for none. Setting it waits for a call
+    // under way.
     void setWake(std::function<void()> wake);
     // Someone would play while the output is not open: a lost output is looked for again now.
     // True when plays are taken meanwhile: an output that had played is being looked for, and
@@ -143,7 +144,11 @@ private:
     std::atomic<bool> m_mayComeBack{false};  // lost after it had played
     std::atomic<bool> m_lookedFor{false};  // lost, being looked for, plays taken meanwhile
     std::atomic<bool> m_outputSaysHeld{false};
-    std::function<void()> m_wake;  // under m_lock
+    // Called without m_lock, so the output's loop may mix while it is told.
+    void callWake();
+    std::mutex m_wakeLock;  // guards m_wake
+    std::function<void()> m_wake;
+    std::atomic<bool> m_hasWake{false};
     std::vector<std::pair<qint64, Heard>> m_pending;  // under m_lock: (due frame, heard)
     std::atomic<qint64> m_silentSinceFade{0};
     std::atomic<int> m_latestStart{0};

@@ -1,4 +1,5 @@
 #include "assets/SoundStream.h"
+#include "assets/AudioServerPort.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,6 +15,26 @@
 namespace assets {
 
 namespace {
+
+// The device output: a port and the driver that answers it.
+class DeviceOutput : public QObject {
+public:
+    DeviceOutput(SoundMixer &mixer, std::unique_ptr<OutputPort> port, const OutputDriver::Timing &timing)
+        : m_mixer(mixer), m_port(std::move(port)), m_driver(std::make_unique<OutputDriver>(mixer, *m_port, timing))
+    {
+    }
+    ~DeviceOutput() override
+    {
+        m_mixer.setWake({});  // no play reaches the port from now on
+        m_port.reset();  // its loop ends: no event reaches the driver
+        m_driver.reset();
+    }
+
+private:
+    SoundMixer &m_mixer;
+    std::unique_ptr<OutputPort> m_port;
+    std::unique_ptr<OutputDriver> m_driver;
+};
 
 // The application's stream: the mixer, the thread it is pulled on, and what pulls it.
 class Stream {
@@ -64,7 +85,7 @@ public:
         const bool sounding = !mixer.quiet();  // else the output may be resting: nothing to play out
         mixer.fadeOut();
         const qint64 flushed = SoundMixer::kFadeFrames + SoundMixer::kLookAheadFrames +
-                               SoundMixer::kRate * (PortFeeder::kLongestBufferMilliseconds + 20) / 1000;
+                               SoundMixer::kRate * (OutputDriver::kLongestBufferMilliseconds + 20) / 1000;
         QElapsedTimer waited;
         waited.start();
         while (sounding && mixer.outputOpen() && mixer.silentFramesSinceFade() < flushed && waited.elapsed() < 400)
@@ -159,11 +180,13 @@ SoundMixer *SoundStream::mixer()
     return &mixer;
 }
 
-SoundStream::Output SoundStream::deviceOutput() { return deviceOutput({}, PortFeeder::Timing()); }
+SoundStream::Output SoundStream::deviceOutput() { return deviceOutput({}, OutputDriver::Timing()); }
 
-SoundStream::Output SoundStream::deviceOutput(PortFeeder::MakePort port, PortFeeder::Timing timing)
+SoundStream::Output SoundStream::deviceOutput(MakePort port, OutputDriver::Timing timing)
 {
-    return [port = std::move(port), timing](SoundMixer &mixer) -> QObject * { return new PortFeeder(mixer, port, timing); };
+    return [port = std::move(port), timing](SoundMixer &mixer) -> QObject * {
+        return new DeviceOutput(mixer, port ? port() : audioServerPort(), timing);
+    };
 }
 
 void SoundStream::openWith(Output output)

@@ -4,18 +4,21 @@
 // samples have been handed over, dropping what the output still holds: the ends of the sounds, or
 // on a slow output whole sounds, were never heard.
 //
-// The stream is opened and pulled on a thread of its own, so a busy or stalled user-interface
-// thread never starves it, and an audio server that is slow to answer never holds up the game.
-// About a second after the last sound has ended the stream rests (see PortFeeder) and the thread
-// sleeps until the next play wakes it. When the output is lost (the audio server ended), it is
-// looked for again now and then, and the stream plays again once it is back.
+// The stream is pulled on a thread of its own, so a busy or stalled user-interface thread never
+// starves it, and an audio server that is slow to answer never holds up the game: on the
+// machine's output, libpulse's loop thread, as the audio server asks for it (see OutputDriver).
+// About a second after the last sound has ended the stream rests and nothing runs until the next
+// play wakes it. When the output is lost (the audio server ended), it is looked for again now
+// and then, and the stream plays again once it is back.
 
-#include "assets/PortFeeder.h"
+#include "assets/OutputDriver.h"
+#include "assets/OutputPort.h"
 #include "assets/SoundMixer.h"
 
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 namespace assets {
 
@@ -40,9 +43,10 @@ public:
     static void openWith(Output output);
 
     // The machine's audio output (the audio server's default output), or a port of a test's,
-    // fed by a PortFeeder.
+    // driven by an OutputDriver. The port is made on the stream's thread.
+    using MakePort = std::function<std::unique_ptr<OutputPort>()>;
     static Output deviceOutput();
-    static Output deviceOutput(PortFeeder::MakePort port, PortFeeder::Timing timing);
+    static Output deviceOutput(MakePort port, OutputDriver::Timing timing);
 };
 
 } // namespace assets

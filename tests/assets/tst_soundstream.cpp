@@ -2,10 +2,10 @@
 // doing; on the machine's audio output when there is one, resting while nothing plays and back
 // after the output was lost; faded out when the game closes.
 
-#include "assets/AudioServerPort.h"
 #include "assets/SoundStream.h"
 #include "assets/Sound.h"
 #include "platform/QtPlatform.h"
+#include "support/StandInServer.h"
 #include "support/StreamOutputs.h"
 
 #include <QCoreApplication>
@@ -21,11 +21,8 @@
 #include <cmath>
 #include <mutex>
 
-using assets::PortFeeder;
 using assets::SoundMixer;
-using assets::OutputPort;
 using assets::SoundStream;
-using assets::audioServerPort;
 using namespace streamoutputs;
 
 namespace {
@@ -144,183 +141,68 @@ private slots:
         QVERIFY(!second.play());
     }
 
-    // The stream plays on the machine's audio output when there is one: a sound is told over
-    // once the output has played it, and so is the first sound after the output has rested
-    // (the audio server's stream paused while it rests, and going on again with the sound).
-    void theMachinesOutputIsUsedWhenThereIsOne()
-    {
-        if (!audioServerPort()->open(SoundMixer::kRate / 10, QDeadlineTimer(3000)))
-            QSKIP("no audio server to play on");
-        // The server's port, noting each rest.
-        struct Noting : OutputPort {
-            std::unique_ptr<OutputPort> port = audioServerPort();
-            std::shared_ptr<std::atomic<int>> rests;
-            bool open(int frames, QDeadlineTimer deadline) override { return port->open(frames, deadline); }
-            void close(QDeadlineTimer deadline) override
-            {
-                port->close(deadline);
-                ++*rests;
-            }
-            qint64 held(QDeadlineTimer deadline) override { return port->held(deadline); }
-            bool write(const qint16 *frames, qint64 count, QDeadlineTimer deadline) override
-            {
-                return port->write(frames, count, deadline);
-            }
-        };
-        auto rests = std::make_shared<std::atomic<int>>(0);
-        PortFeeder::Timing timing;
-        timing.restAfterMilliseconds = 50;
-        QVERIFY(openOutput(SoundStream::deviceOutput(
-            [rests] {
-                auto port = std::make_unique<Noting>();
-                port->rests = rests;
-                return port;
-            },
-            timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
-        const auto sound = tone(330, 0.1, SoundMixer::kRate / 10);
-        for (int round = 0; round < 2; ++round) {
-            auto told = std::make_shared<std::atomic<int>>(0);
-            QTRY_VERIFY_WITH_TIMEOUT(rests->load() > round, 20000);  // resting
-            QVERIFY(SoundStream::mixer()->play(sound, SoundMixer::Kind::Effect, [told] { ++*told; }));
-            QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);
-            QVERIFY(!SoundStream::mixer()->isPlaying(sound));
-        }
-    }
-
-    // What the device output writes is the mix, whole; a sound is told over only once the device
+    // What the device output writes is the mix, whole; a sound is told over only once the server
     // has played its last sample.
     void theDeviceIsWrittenTheMix()
     {
-        auto device = std::make_shared<Device>();
-        QVERIFY(openOutput(deviceOn(device)));
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
+        auto server = std::make_shared<standin::Server>();
+        QVERIFY(openOutput(standin::Server::output(server, {})));
+        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer() && SoundStream::mixer()->outputOpen(), 20000);
         const auto sound = tone(330, 0.3, SoundMixer::kRate / 5);
-        auto playedWhenTold = std::make_shared<std::atomic<qint64>>(-1);
+        auto heardWhenTold = std::make_shared<std::atomic<qint64>>(-1);
+        // Told on the stream's thread, within the server's step.
         QVERIFY(SoundStream::mixer()->play(sound, SoundMixer::Kind::Effect,
-                                                [device, playedWhenTold] { playedWhenTold->store(device->playedNow()); }));
-        QTRY_VERIFY_WITH_TIMEOUT(playedWhenTold->load() >= 0, 20000);
-        const qsizetype at = find(device->copy(), *sound);
+                                           [server, heardWhenTold] { heardWhenTold->store(qint64(server->heard.size())); }));
+        QTRY_VERIFY_WITH_TIMEOUT(heardWhenTold->load() >= 0, 20000);
+        auto locked = server->lock();
+        const qsizetype at = find(server->heard, *sound);
         QVERIFY(at >= 0);
-        QVERIFY2(playedWhenTold->load() >= at + qsizetype(sound->size()),
-                 qPrintable(QStringLiteral("told at %1, the sound ends at %2").arg(playedWhenTold->load()).arg(at + sound->size())));
+        QVERIFY2(heardWhenTold->load() >= at + qsizetype(sound->size()),
+                 qPrintable(QStringLiteral("told at %1, the sound ends at %2").arg(heardWhenTold->load()).arg(at + sound->size())));
+        locked.unlock();
+        QVERIFY(openOutput(noOutput));
     }
 
-    // With nothing playing, the output closes after a short silence and nothing runs on the
-    // stream's thread; a play opens it again, and the sound is written from its first sample.
-    void theOutputRestsUntilASoundPlays()
+    // The server is lost: what plays is told over at once, the application's stream has no mixer
+    // to play on until the server is back (someone who wants to play has it looked for at once),
+    // and the stream plays on it again once it is.
+    void aLostServerComesBack()
     {
-        auto device = std::make_shared<Device>();
-        PortFeeder::Timing timing;
-        timing.restAfterMilliseconds = 100;
-        QVERIFY(openOutput(deviceOn(device, timing)));
-        const auto first = tone(330, 0.3, SoundMixer::kRate / 20);
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
-        QVERIFY(SoundStream::mixer()->play(first));
-        const auto resting = [&] {
-            std::lock_guard<std::mutex> locked(device->lock);
-            return !device->open;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(find(device->copy(), *first) >= 0 && resting(), 20000);
-        QVERIFY(SoundStream::mixer());  // resting, still there to play on
-        qint64 calls;
-        {
-            std::lock_guard<std::mutex> locked(device->lock);
-            calls = device->calls;
-        }
-        QTest::qWait(300);  // asleep: the output is not looked at
-        {
-            std::lock_guard<std::mutex> locked(device->lock);
-            QCOMPARE(device->calls, calls);
-        }
-
-        const std::size_t before = device->copy().size();
-        const auto second = tone(550, 0.3, SoundMixer::kRate / 20);
-        QVERIFY(SoundStream::mixer()->play(second));
-        QTRY_VERIFY_WITH_TIMEOUT(!resting(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(find(device->copy(), *second) >= 0, 20000);
-        const Wave written = device->copy();
-        // Written from the first read after waking: the silence before is only the mixer's delay.
-        QCOMPARE(find(written, *second), qsizetype(before) + SoundMixer::kDelayFrames);
-    }
-
-    // The device is lost: what plays is told over at once, the device is looked for again now
-    // and then (not all the time), and the stream plays on it again once it is back.
-    void aLostOutputComesBack()
-    {
-        auto device = std::make_shared<Device>();
-        PortFeeder::Timing timing;
-        timing.firstRetryMilliseconds = 20;
-        timing.quickRetryMilliseconds = 160;
-        timing.longestRetryMilliseconds = 160;
-        QVERIFY(openOutput(deviceOn(device, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
+        auto server = std::make_shared<standin::Server>();
+        assets::OutputDriver::Timing timing;
+        timing.firstRetryMilliseconds = 60000;
+        QVERIFY(openOutput(standin::Server::output(server, timing)));
+        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer() && SoundStream::mixer()->outputOpen(), 20000);
         auto told = std::make_shared<std::atomic<int>>(0);
         const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
         QVERIFY(SoundStream::mixer()->play(hum, SoundMixer::Kind::Speech, [told] { ++*told; }));
-        {
-            std::lock_guard<std::mutex> locked(device->lock);
-            device->down = true;
-        }
+        QTest::qWait(100);
+        server->kill();
         QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);  // long before the hum would have ended
-        QElapsedTimer down;
-        down.start();
-        QTest::qWait(1000);
+        server->connectMilliseconds = 2000;
+        server->restart();
+        // Wanted: looked for at once, and taken while it is (the sound waits for it).
+        std::size_t tries;
         {
-            std::lock_guard<std::mutex> locked(device->lock);
-            // Pauses of 20, 40, 80 ms, then 160 ms: a handful of tries, never one per feed.
-            const qint64 most = 4 + down.elapsed() / 160 + 1;
-            QVERIFY2(device->attempts >= 1 && device->attempts <= most, qPrintable(QString::number(device->attempts)));
-            device->down = false;
+            auto locked = server->lock();
+            tries = server->connects.size();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
+        QVERIFY(SoundStream::mixer());
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            auto locked = server->lock();
+            return server->connects.size() > tries;
+        }(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer() && SoundStream::mixer()->outputOpen(), 20000);
         const auto after = tone(440, 0.3, SoundMixer::kRate / 20);
-        QVERIFY(SoundStream::mixer()->play(after));
-        QTRY_VERIFY_WITH_TIMEOUT(find(device->copy(), *after) >= 0, 20000);
-        QCOMPARE(told->load(), 1);
-    }
-
-    // After the device has run dry, the output holds more: twice, up to the longest.
-    void theOutputHoldsMoreAfterRunningDry()
-    {
-        auto device = std::make_shared<Device>();
-        PortFeeder::Timing timing;
-        timing.restAfterMilliseconds = 50;
-        timing.shrinkAfterMilliseconds = 600000;
-        QVERIFY(openOutput(deviceOn(device, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer(), 20000);
-        const auto opens = [&] {
-            std::lock_guard<std::mutex> locked(device->lock);
-            return device->opens;
-        };
-        // The lengths it was opened with, one entry a step: a loaded machine may hold the test up
-        // long enough for the output to rest and be woken again at the same length.
-        const auto steps = [&] {
-            std::vector<int> lengths = opens();
-            lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
-            return lengths;
-        };
-        const auto frames = [](int ms) { return SoundMixer::kRate * ms / 1000; };
-        QCOMPARE(steps(), std::vector<int>{frames(PortFeeder::kBufferMilliseconds)});
-        const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
-        QVERIFY(SoundStream::mixer()->play(hum));
-        // Each time it runs dry it holds twice as much, up to the longest (a loaded machine may
-        // run it dry sooner by itself: the steps stay the same).
-        for (int dry = 0; dry < 2; ++dry) {
-            {
-                std::lock_guard<std::mutex> locked(device->lock);
-                device->dryOnce = true;
-            }
-            QTRY_VERIFY_WITH_TIMEOUT([&] {
-                std::lock_guard<std::mutex> locked(device->lock);
-                return !device->dryOnce;
-            }(), 20000);
+        auto heard = std::make_shared<std::atomic<int>>(0);
+        QVERIFY(SoundStream::mixer()->play(after, SoundMixer::Kind::Effect, [heard] { ++*heard; }));
+        QTRY_COMPARE_WITH_TIMEOUT(heard->load(), 1, 20000);
+        {
+            auto locked = server->lock();
+            QVERIFY(find(server->heard, *after) >= 0);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(steps(), (std::vector<int>{frames(PortFeeder::kBufferMilliseconds),
-                                                             frames(2 * PortFeeder::kBufferMilliseconds),
-                                                             frames(PortFeeder::kLongestBufferMilliseconds)}),
-                                  20000);
-        SoundStream::mixer()->stop(hum);
+        QCOMPARE(told->load(), 1);
+        QVERIFY(openOutput(noOutput));
     }
 
     // Closing the game fades out what plays within a few milliseconds, without a click, lets
@@ -348,7 +230,7 @@ private slots:
         const auto lastSound = std::find_if(all.rbegin(), all.rend(), [](qint16 v) { return v != 0; });
         QVERIFY(lastSound != all.rend());
         const auto silentAtTheEnd = lastSound - all.rbegin();
-        QVERIFY2(silentAtTheEnd >= SoundMixer::kRate * PortFeeder::kBufferMilliseconds / 1000,
+        QVERIFY2(silentAtTheEnd >= SoundMixer::kRate * assets::OutputDriver::kBufferMilliseconds / 1000,
                  qPrintable(QString::number(silentAtTheEnd)));  // the output stops on silence
         const auto firstSound = std::find_if(all.begin(), all.end(), [](qint16 v) { return v != 0; });
         QVERIFY(std::size_t((all.rend() - lastSound) - (firstSound - all.begin())) < hum->size());  // cut short
