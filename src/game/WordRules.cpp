@@ -2,7 +2,7 @@
 // its words and letters, and the folding of accented letters to A to Z.
 
 #include "game/Game.h"
-#include "game/LetterFolds.h"
+#include "platform/LetterFolds.h"
 
 #include <QList>
 

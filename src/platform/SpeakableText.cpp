@@ -1,6 +1,6 @@
 #include "platform/SpeakableText.h"
 
-#include "game/LetterFolds.h"
+#include "platform/LetterFolds.h"
 
 #include <QChar>
 #include <QList>

@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -559,6 +560,67 @@ private slots:
             listener.readPiece();
         QVERIFY2(listener.lastSound() < longFrames, "the first text went on");
         QCOMPARE(statesOf(spy), (States{QTextToSpeech::Speaking, QTextToSpeech::Ready}));
+    }
+
+    // A text cut off, by the next text or by a stop, fades out and is heard no more: once its
+    // fade has left the stream, the stream holds the next text alone, sample for sample, and
+    // silence around it. The voice gives each text a tone of its own pitch.
+    void nothingOfATextCutOffIsHeardAfterTheCut_data()
+    {
+        QTest::addColumn<QString>("next");  // said at the cut; empty: stopped instead
+        QTest::addColumn<bool>("madeAhead");  // the next text was made ready before the cut
+        QTest::newRow("the next text") << QStringLiteral("NEXT.") << false;
+        QTest::newRow("the next text, made ready ahead") << QStringLiteral("NEXT.") << true;
+        QTest::newRow("a stop") << QString() << false;
+    }
+    void nothingOfATextCutOffIsHeardAfterTheCut()
+    {
+        QFETCH(QString, next);
+        QFETCH(bool, madeAhead);
+        const assets::SoundMixer::Samples first = streamoutputs::tone(440, 0.3, streamoutputs::frames(5000));
+        const assets::SoundMixer::Samples second = streamoutputs::tone(1000, 0.3, streamoutputs::frames(300));
+        auto answered = std::make_shared<std::atomic<int>>(0);
+        m_engine = FliteSpeechEngine::create([=](const QByteArray &said) -> std::optional<FliteSpeechEngine::Samples> {
+            ++*answered;
+            return said == "FIRST." ? first : second;
+        });
+        Listener listener;
+        QVERIFY(listener.open());
+        QSignalSpy lengths(m_engine.get(), &SpeechEngine::lengthKnown);
+        if (madeAhead)
+            m_engine->prepare(next);
+        m_engine->say(QStringLiteral("FIRST."));
+        QTRY_COMPARE_WITH_TIMEOUT(lengths.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(answered->load(), madeAhead ? 2 : 1, 20000);
+        for (int i = 0; i < 20; ++i)
+            listener.readPiece();
+        QVERIFY2(listener.lastSound() >= listener.position() - Listener::kPiece, "the first text is not playing");
+
+        const qsizetype cut = listener.position();
+        if (next.isEmpty()) {
+            m_engine->stop();
+            for (int i = 0; i < 60; ++i)
+                listener.readPiece();
+        } else {
+            m_engine->say(next);
+            QVERIFY(listener.listen([] { return true; }, [&] { return m_engine->state() == QTextToSpeech::Ready; }));
+            for (int i = 0; i < 30; ++i)
+                listener.readPiece();
+        }
+
+        // The fade is mixed in the first piece read after the cut, and leaves the stream the
+        // stream's delay later.
+        const auto quietFrom = listener.heard.cbegin() + cut + assets::SoundMixer::kFadeFrames + assets::SoundMixer::kDelayFrames;
+        auto nextAt = listener.heard.cend();
+        if (!next.isEmpty()) {
+            nextAt = std::search(quietFrom, listener.heard.cend(), second->cbegin(), second->cend());
+            QVERIFY2(nextAt != listener.heard.cend(), "the next text was not heard alone");
+        }
+        const auto silent = [](auto from, auto to) { return std::all_of(from, to, [](qint16 s) { return s == 0; }); };
+        QVERIFY2(silent(quietFrom, nextAt), "the text cut off was heard after its fade");
+        if (nextAt != listener.heard.cend())
+            QVERIFY2(silent(nextAt + qsizetype(second->size()), listener.heard.cend()),
+                     "the text cut off was heard after the next one");
     }
 
     // A text made ready ahead is the one played when it is said; when another text is said
