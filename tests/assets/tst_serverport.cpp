@@ -138,14 +138,15 @@ private slots:
         OutputDriver::Timing timing;
         timing.restAfterMilliseconds = 50;
         QVERIFY(openOutput(SoundStream::deviceOutput({}, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer() && SoundStream::mixer()->outputOpen(), 20000);
+        SoundMixer *mixer = openMixer();
+        QVERIFY(mixer);
         QTRY_COMPARE_WITH_TIMEOUT(server.gameStreamPaused(), 1, 20000);  // made: nothing to play yet
         const std::optional<ServerView::Stream> first = server.gameStream();
         QVERIFY(first);
         const auto sound = tone(330, 0.1, SoundMixer::kRate / 10);
         for (int round = 0; round < 2; ++round) {
             auto told = std::make_shared<std::atomic<int>>(0);
-            QVERIFY(SoundStream::mixer()->play(sound, SoundMixer::Kind::Effect, [told] { ++*told; }));
+            QVERIFY(mixer->play(sound, SoundMixer::Kind::Effect, [told] { ++*told; }));
             QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);
             QTRY_COMPARE_WITH_TIMEOUT(server.gameStreamPaused(), 1, 20000);  // resting again
         }

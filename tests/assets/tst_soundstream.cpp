@@ -147,11 +147,12 @@ private slots:
     {
         auto server = std::make_shared<standin::Server>();
         QVERIFY(openOutput(standin::Server::output(server, {})));
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer() && SoundStream::mixer()->outputOpen(), 20000);
+        SoundMixer *mixer = openMixer();
+        QVERIFY(mixer);
         const auto sound = tone(330, 0.3, SoundMixer::kRate / 5);
         auto heardWhenTold = std::make_shared<std::atomic<qint64>>(-1);
         // Told on the stream's thread, within the server's step.
-        QVERIFY(SoundStream::mixer()->play(sound, SoundMixer::Kind::Effect,
+        QVERIFY(mixer->play(sound, SoundMixer::Kind::Effect,
                                            [server, heardWhenTold] { heardWhenTold->store(qint64(server->heard.size())); }));
         QTRY_VERIFY_WITH_TIMEOUT(heardWhenTold->load() >= 0, 20000);
         auto locked = server->lock();
@@ -172,10 +173,11 @@ private slots:
         assets::OutputDriver::Timing timing;
         timing.firstRetryMilliseconds = 60000;
         QVERIFY(openOutput(standin::Server::output(server, timing)));
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer() && SoundStream::mixer()->outputOpen(), 20000);
+        SoundMixer *mixer = openMixer();
+        QVERIFY(mixer);
         auto told = std::make_shared<std::atomic<int>>(0);
         const auto hum = tone(220, 0.3, 20 * SoundMixer::kRate);
-        QVERIFY(SoundStream::mixer()->play(hum, SoundMixer::Kind::Speech, [told] { ++*told; }));
+        QVERIFY(mixer->play(hum, SoundMixer::Kind::Speech, [told] { ++*told; }));
         QTest::qWait(100);
         server->kill();
         QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);  // long before the hum would have ended
@@ -192,10 +194,10 @@ private slots:
             auto locked = server->lock();
             return server->connects.size() > tries;
         }(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(SoundStream::mixer() && SoundStream::mixer()->outputOpen(), 20000);
+        QCOMPARE(openMixer(), mixer);  // back
         const auto after = tone(440, 0.3, SoundMixer::kRate / 20);
         auto heard = std::make_shared<std::atomic<int>>(0);
-        QVERIFY(SoundStream::mixer()->play(after, SoundMixer::Kind::Effect, [heard] { ++*heard; }));
+        QVERIFY(mixer->play(after, SoundMixer::Kind::Effect, [heard] { ++*heard; }));
         QTRY_COMPARE_WITH_TIMEOUT(heard->load(), 1, 20000);
         {
             auto locked = server->lock();

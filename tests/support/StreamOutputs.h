@@ -4,6 +4,7 @@
 
 #include "assets/SoundStream.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QSemaphore>
 #include <QTest>
@@ -48,6 +49,21 @@ inline bool openOutput(assets::SoundStream::Output output)
         return made_;
     });
     return made->tryAcquire(1, 30000);
+}
+
+// The application's mixer once its output is open (waiting up to 20 s), or nullptr. The mixer
+// lives for the run: the pointer stays good when the output goes again (mixer() is nullptr then).
+inline assets::SoundMixer *openMixer()
+{
+    const QDeadlineTimer deadline(20000);
+    for (;;) {
+        assets::SoundMixer *mixer = assets::SoundStream::mixer();
+        if (mixer && mixer->outputOpen())
+            return mixer;
+        if (deadline.hasExpired())
+            return nullptr;
+        QTest::qWait(5);
+    }
 }
 
 // Holds the stream open and reads nothing: the test reads it itself.
