@@ -100,7 +100,7 @@ void OutputDriver::requested(qint64 count)
     if (m_state != State::Playing)
         return;  // a paused stream is written when it wakes
     const qint64 now = m_port.now();
-    const bool sounding = !m_mixer.quiet();
+    const bool sounding = m_mixer.playing();
     if (sounding && m_lastRequest >= 0 && now - m_lastRequest > kLateMilliseconds)
         qCDebug(lcSound) << "the server asked for sound" << now - m_lastRequest << "ms after it last asked";
     m_lastRequest = now;
@@ -135,7 +135,9 @@ void OutputDriver::underflow()
 {
     if (m_state != State::Playing)
         return;
-    const bool sounding = !m_mixer.quiet();
+    // The server has played all that was written: the silence cuts into a sound only when the
+    // mixer is still playing one (else it comes after the last sound's end).
+    const bool sounding = m_mixer.playing();
     if (m_length < frames(kLongestBufferMilliseconds))
         setLength(frames(m_length < frames(kMiddleBufferMilliseconds) ? kMiddleBufferMilliseconds : kLongestBufferMilliseconds));
     m_lastChange = m_port.now();

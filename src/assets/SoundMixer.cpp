@@ -99,6 +99,12 @@ bool SoundMixer::quiet() const
     return m_voices.empty() && m_pending.empty();
 }
 
+bool SoundMixer::playing() const
+{
+    std::lock_guard<std::mutex> locked(m_lock);
+    return !m_voices.empty();
+}
+
 void SoundMixer::setWake(std::function<void()> wake)
 {
     std::lock_guard<std::mutex> locked(m_wakeLock);

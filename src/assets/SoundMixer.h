@@ -84,6 +84,8 @@ public:
     void outputHolds(qint64 frames);
     // Whether nothing plays and nothing waits to be heard: the output may rest.
     bool quiet() const;
+    // Whether a sound is still being mixed: what the output is written next goes on with it.
+    bool playing() const;
     // Called (on the thread that plays, after the play has been taken; never on the mixing
     // thread's behalf: it must only hand the news to the output's loop) when a play comes, or
     // someone would play while the output is lost; empty for none. Setting it waits for a call

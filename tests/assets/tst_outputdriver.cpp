@@ -235,6 +235,23 @@ private slots:
         QCOMPARE(withoutSilences(rig.server.heard), *sound);
     }
 
+    // The server runs dry after the last sound was all written: nothing is cut, and the log says
+    // so; the stream holds more all the same.
+    void anUnderrunAfterTheLastSoundIsToldApart()
+    {
+        SoundLog log;
+        Rig rig;
+        QVERIFY(rig.started());
+        QVERIFY(rig.play(hum(20)));
+        QVERIFY(rig.server.runUntil([&] { return !rig.mixer.playing(); }, 100));
+        rig.server.holdLoop(300);
+        rig.server.run(100);
+        QCOMPARE(rig.server.underflows, 1);
+        QCOMPARE(log.lines(QStringLiteral("output ran dry in silence: it holds 120 ms")).size(), 1);
+        QVERIFY(log.lines(QStringLiteral("output ran dry:")).isEmpty());
+        QCOMPARE(rig.server.length(), frames(OutputDriver::kMiddleBufferMilliseconds));
+    }
+
     // After the last underrun the stream comes back down one step for every shrink step of play
     // (not all at once), to its normal length within ten seconds; resting meanwhile, it wakes at
     // the length due.
