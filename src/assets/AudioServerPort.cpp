@@ -323,9 +323,9 @@ private:
         pa_buffer_attr attr;
         attr.maxlength = ~quint32(0);
         attr.tlength = quint32(frames) * 2;
-        // Starts again as soon as a little is there after the server ran dry, not only once the
-        // whole length is.
-        attr.prebuf = quint32(SoundMixer::kRate / 100) * 2;
+        // After the server ran dry it starts again once half the length is there: soon, and
+        // with enough in hand not to run dry again at once (a burst between two silences).
+        attr.prebuf = quint32(frames / 2) * 2;
         attr.minreq = ~quint32(0);
         attr.fragsize = ~quint32(0);
         return attr;

@@ -193,6 +193,11 @@ void OutputDriver::lose(const char *why, bool hung)
     const qint64 now = m_port.now();
     m_port.disconnect();
     m_state = State::Lost;
+    // A server coming back (a restart, or going on after it was stopped) catches up with its
+    // own clock at first: the stream that follows holds more, and comes down as usual.
+    if (m_length < frames(kMiddleBufferMilliseconds))
+        m_length = frames(kMiddleBufferMilliseconds);
+    m_lastChange = now;
     m_connectBy = -1;
     m_watchAt = -1;
     m_lastRequest = -1;

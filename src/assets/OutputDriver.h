@@ -10,6 +10,7 @@
 // - When the server runs dry, the stream holds more from then on (kBufferMilliseconds →
 //   kMiddleBufferMilliseconds → kLongestBufferMilliseconds), changed in place; one step back
 //   down for every shrinkStepMilliseconds without running dry, while sound plays or at a wake.
+//   A stream made after the server was lost starts at kMiddleBufferMilliseconds.
 // - A server that asks for nothing for a few lengths while sound waits to play counts as lost,
 //   as does one that drops the connection: what plays is told over, and the server is looked for
 //   again after a pause that grows, short at first (a restarting server), then long (none at

@@ -332,6 +332,8 @@ private slots:
         const std::size_t heardBefore = rig.server.heard.size();
         QVERIFY(rig.server.runUntil([&] { return rig.mixer.outputOpen(); }, 1000));
         QVERIFY2(rig.server.now() - wentOn <= 20, qPrintable(QString::number(rig.server.now() - wentOn)));
+        // Made holding more, while the server catches up with itself.
+        QCOMPARE(rig.server.length(), frames(OutputDriver::kMiddleBufferMilliseconds));
         const auto second = tone(660, 0.3, int(frames(50)));
         QVERIFY(rig.play(second));
         rig.server.run(300);

@@ -141,7 +141,8 @@ void Server::step()
     // The device plays its share of this millisecond.
     if (m_streamReady && !m_paused && !hung) {
         qint64 due = framesAt(m_now) - framesAt(m_now - 1);
-        if (m_dry && qint64(m_buffer.size()) >= prebufFrames)
+        // Like the server's, it starts again once half its length is there.
+        if (m_dry && qint64(m_buffer.size()) >= m_length / 2)
             m_dry = false;
         while (due-- > 0) {
             if (m_dry || m_buffer.empty()) {

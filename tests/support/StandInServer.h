@@ -29,7 +29,6 @@ public:
     bool hung = false;  // stopped: says nothing, plays nothing; goes on where it was when cleared
     int connectMilliseconds = 0;  // from connect() to ready()
     int requestEveryMilliseconds = 10;  // how often it asks for what its stream lacks
-    qint64 prebufFrames = assets::SoundMixer::kRate / 100;  // what it waits for after running dry
 
     // What it saw and did; read under lock().
     struct Write {
