@@ -16,7 +16,8 @@ play in the 250 ms before it nor until it is heard; effects played together, as 
 and its answer, count once): from its "play" line to its first sample in the recording, found
 as the first sample at --threshold less the sound file's own lead-in before that level, and
 checked to be that very file, sample for sample, where nothing else plays with it.
-A fragment is a burst of sound under 50 ms with at least 2 ms of exact silence on each side.
+A fragment is a burst of sound under 50 ms with at least 2 ms of exact silence on each side, cut
+off (still loud in its last 2 ms), and not one that a sound file has between silences of its own.
 """
 import argparse
 import array
@@ -115,17 +116,21 @@ class Session:
         return False
 
     def fragments(self, rec, first, end):
-        """[(index, ms)] of the bursts under 50 ms between exact silences of 2 ms or more."""
+        """[(index, ms)] of the bursts under 50 ms between exact silences of 2 ms or more that are
+        cut off: loud in their last 2 ms (a click that dies away to nothing is a whole sound)."""
         runs = list(tl.zero_runs(rec.data, first, end, int(RATE * 0.002)))
+        edge = int(RATE * 0.002)
         found = []
         for (_, b), (a, _) in zip(runs, runs[1:]):
-            if a - b < RATE * 0.05 and tl.peak(rec.data[2 * b:2 * a]) >= self.args.level and not self.sounds_own_burst(rec, b, a):
+            if (a - b < RATE * 0.05 and a - b > edge and tl.rms(rec.data[2 * (a - edge):2 * a]) >= self.args.level
+                    and not self.sounds_own_burst(rec, b, a)):
                 found.append((b, (a - b) * 1000 / RATE))
         return found
 
     def sounds_own_burst(self, rec, a, b):
+        """Whether a sound file has this very burst between silences of its own."""
         piece = rec.data[2 * a:2 * b]
-        return any(piece in s.data for s in self.sounds.values())
+        return any(piece in s.bursts for s in self.sounds.values())
 
     def playing_at(self, t):
         """What was last played before t, to tell a silence in speech from one in an effect."""
@@ -344,7 +349,7 @@ def report_faults(s):
 
 
 def report_fragments(s):
-    section('fragments (bursts under 50 ms between exact silences) within the run, outside faults')
+    section('fragments (bursts under 50 ms, cut off, between exact silences) within the run, outside faults')
     found = []
     for seg in s.game.segments:
         found += [(seg.time(i), ms) for i, ms in s.fragments(s.game, seg.first, seg.end) if s.counted(seg.time(i))]

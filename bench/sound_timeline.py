@@ -263,6 +263,9 @@ class SoundFile:
         self.length = len(data) // 2
         self.lead_in = onset(data, 0, self.length, threshold) or 0
         self.gaps = gaps(data, 0, self.length, level=level)
+        # Its own short bursts between exact silences (of 2 ms, or its ends), as they stand.
+        runs = [(0, 0)] + list(zero_runs(data, 0, self.length, int(RATE * 0.002))) + [(self.length, self.length)]
+        self.bursts = {data[2 * b:2 * a] for (_, b), (a, _) in zip(runs, runs[1:]) if 0 < a - b < RATE * 0.05}
 
 
 def read_sounds(folder, threshold, level):
