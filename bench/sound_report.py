@@ -281,10 +281,12 @@ def report_underruns(s, game, pacat):
     quiet_logged = sum(1 for l in lines if s.heard_after(l - 0.3) is None or s.heard_after(l - 0.3) > l + 0.3)
     doubles = sum(1 for x, y in zip(game, game[1:]) if y[0] - x[0] < 0.25)
     n, m = len(game), len(lines)
-    print('audible underruns: %d; with exactly one log line: %d (%.1f %%), with none: %d, with more: %d'
-          % (n, heard_once, 100 * heard_once / n if n else 100, n - heard_once - heard_more, heard_more))
-    print('logged underruns: %d; audible: %d (%.1f %%); logged with nothing heard within 0.3 s: %d'
-          % (m, logged_heard, 100 * logged_heard / m if m else 100, quiet_logged))
+    def share(part, whole):
+        return '%.1f %%' % (100 * part / whole) if whole else 'none to count'
+    print('audible underruns: %d; with exactly one log line: %d (%s), with none: %d, with more: %d'
+          % (n, heard_once, share(heard_once, n), n - heard_once - heard_more, heard_more))
+    print('logged underruns: %d; audible: %d (%s); logged with nothing heard within 0.3 s: %d'
+          % (m, logged_heard, share(logged_heard, m), quiet_logged))
     print('silences under 250 ms after the one before (one underrun heard twice?): %d' % doubles)
     minutes = s.counted_minutes or float('nan')
     sounding = sum(1 for t in s.loud if s.counted(t)) / 100 / 60 or float('nan')
