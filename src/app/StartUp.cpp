@@ -36,14 +36,14 @@ qint64 gapBetween(const QRect &a, const QRect &b)
     return dx * dx + dy * dy;
 }
 
-// One direction of the frame: start and length, on an area from areaStart of areaLength.
-int fitted(int start, int length, int areaStart, int areaLength, bool hangsFromStart)
+// One direction of the frame: where a frame of the length starts, on an area from areaStart of
+// areaLength. One that does not fit starts where the area starts: the title bar and the menu bar
+// stay on the screen, and only what cannot fit runs off its far edge.
+int fitted(int start, int length, int areaStart, int areaLength)
 {
-    if (length <= areaLength)
-        return std::clamp(start, areaStart, areaStart + areaLength - length);
-    if (hangsFromStart)
+    if (length > areaLength)
         return areaStart;
-    return std::clamp(start, areaStart + areaLength - length, areaStart);
+    return std::clamp(start, areaStart, areaStart + areaLength - length);
 }
 
 } // namespace
@@ -66,6 +66,8 @@ QRect placeBoardOnScreens(const QRect &board, const WindowChrome &chrome, QSize 
         }
     }
     if (!home) {
+        // The nearest screen by the distance between them; of screens as near, the one listed
+        // first (the primary before the others).
         qint64 nearest = -1;
         for (const QRect &screen : screens) {
             const qint64 gap = gapBetween(frame, screen);
@@ -79,8 +81,8 @@ QRect placeBoardOnScreens(const QRect &board, const WindowChrome &chrome, QSize 
         return board;
     const QSize size(std::min(frame.width(), std::max(home->width(), minimum.width())),
                      std::min(frame.height(), std::max(home->height(), minimum.height())));
-    const QRect placed(fitted(frame.left(), size.width(), home->left(), home->width(), false),
-                       fitted(frame.top(), size.height(), home->top(), home->height(), true), size.width(),
+    const QRect placed(fitted(frame.left(), size.width(), home->left(), home->width()),
+                       fitted(frame.top(), size.height(), home->top(), home->height()), size.width(),
                        size.height());
     const QRect content = placed.marginsRemoved(chrome.frame);
     return QRect(content.topLeft(), content.size() - bar);

@@ -34,8 +34,10 @@ struct WindowChrome {
 // area shows any of it (it lies under a panel, or only its frame reaches a screen: the board
 // itself off every screen is set at the default place before this). A window larger than that
 // screen is made smaller to fit it, never below its smallest size; it then moves as little as
-// needed to lie wholly on the screen. A window that stays wider than the screen covers its
-// width, one that stays taller hangs from its top edge: either way the title bar is on the
-// screen. With no screen at all the window stays as it is.
+// needed to lie wholly on the screen. Where even its smallest size does not fit (a screen of
+// 800 by 600), it takes its smallest size with the frame's left edge at the screen's left edge
+// when it is wider, its top edge at the screen's top edge when it is taller: the title bar and
+// the menu bar are on the screen, and only what cannot fit runs off the right and bottom edges.
+// With no screen at all the window stays as it is.
 QRect placeBoardOnScreens(const QRect &board, const WindowChrome &chrome, QSize minimumBoard,
                           const QList<QRect> &screens);

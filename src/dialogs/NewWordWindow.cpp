@@ -7,6 +7,7 @@
 #include "game/Window1.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPointer>
 
 using namespace dialogs;
@@ -15,6 +16,7 @@ const QString NewWordWindow::kPlaceholderWord = QStringLiteral("ENTER YOUR OWN W
 const QString NewWordWindow::kChooserCaption = QStringLiteral("Choose Picture");
 // The chooser matches the patterns in any case: "IMG.JPG" is offered too.
 const QString NewWordWindow::kChooserFilter = QStringLiteral("JPEG pictures (*.jpg *.jpeg)");
+const QString NewWordWindow::kReadingPictureMessage = QStringLiteral("Reading the picture...");
 
 NewWordWindow::NewWordWindow(Window1 &window) : QDialog(&window), m_window(window)
 {
@@ -137,7 +139,8 @@ void NewWordWindow::PictureCanvas_Open() { tempEnterPictureFlag = false; }
 
 // A white field in a black frame; a chosen picture stretched over the inside of the frame. A
 // file that does not open as a picture leaves the field white. A picture is decoded away from the
-// user-interface thread: meanwhile the field shows what it showed before.
+// user-interface thread: meanwhile the field shows what it showed before, with the words that it
+// is being read across its middle.
 void NewWordWindow::PictureCanvas_Paint(QPainter &g, QSize size)
 {
     board::fillAndOutline(g, size, m_window.whitecolor, m_window.blackcolor);
@@ -158,4 +161,23 @@ void NewWordWindow::PictureCanvas_Paint(QPainter &g, QSize size)
         previewShown = picture.isNull() ? QImage() : picture.image;
     if (!previewShown.isNull())
         board::drawPictureStretched(g, board::insideOutline(size), previewShown);
+    if (pending)
+        drawReadingSign(g, size);
+}
+
+void NewWordWindow::drawReadingSign(QPainter &g, QSize size)
+{
+    // As the message bar says a large photo folder is being read: its font, black, centred, on a
+    // white band that keeps it readable over the picture shown before.
+    const QFont font = board::messageBarFont();
+    const QFontMetrics metrics(font);
+    const QRect inside = board::insideOutline(size);
+    const int bandHeight = metrics.height() + 8;
+    const QRect band(inside.left(), inside.top() + (inside.height() - bandHeight) / 2, inside.width(), bandHeight);
+    g.save();
+    g.fillRect(band, m_window.whitecolor);
+    g.setFont(font);
+    g.setPen(m_window.blackcolor);
+    g.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, kReadingPictureMessage);
+    g.restore();
 }

@@ -24,12 +24,15 @@ public:
     // The chooser's caption and the picture files it offers.
     static const QString kChooserCaption;
     static const QString kChooserFilter;
+    // What the preview says while a chosen picture is being decoded.
+    static const QString kReadingPictureMessage;
 
     // The picture choice, handed over by OK: whether a picture is chosen, and the file chosen
     // last (clearing the choice keeps it).
     bool tempEnterPictureFlag = false;
     QString tempEnterPictureFileItem;
-    // The picture the preview shows; it stays while a newly chosen one is being decoded.
+    // The picture the preview shows; it stays while a newly chosen one is being decoded, with the
+    // words that it is being read across it.
     QImage previewShown;
 
     // --- The controls, in the order they are created ---
@@ -61,6 +64,8 @@ protected:
 
 private:
     void CreateControls();
+    // Across the middle of the preview: the picture is being read.
+    void drawReadingSign(QPainter &g, QSize size);
     // The placeholder word on the board, without information text, hint or picture.
     void handOverPlaceholder();
 

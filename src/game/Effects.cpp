@@ -29,8 +29,10 @@ qint64 Game::getrandomnumber(qint64 low, qint64 high)
 
 void Game::delay(qint64 ticks)
 {
-    // Once the game is closing, a wait ends at once: the program is on its way out.
+    // Once the game is closing, a wait ends at once: the program is on its way out. Between
+    // events the thread sleeps until the next one or the wait's last tick.
     const qint64 start = m_platform.events.ticks();
-    while (!quitting() && m_platform.events.ticks() < start + ticks)
-        m_platform.events.processEvents();
+    const qint64 due = start + ticks;
+    while (!quitting() && m_platform.events.ticks() < due)
+        m_platform.events.processEvents(due);
 }

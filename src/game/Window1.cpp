@@ -23,6 +23,13 @@ namespace {
 
 Window1 *g_mainWindow = nullptr;
 
+// How long after the fit a place asked for before it may still come from the window manager (it
+// carries out requests in their order, at once unless the machine is very busy), in milliseconds,
+// and how often at most the window is taken back meanwhile (the window manager may report the old
+// place and the old size one at a time).
+constexpr int kOvertakenPlaceWatch = 2000;
+constexpr int kMostRetakes = 4;
+
 // The board: it keeps each area at its distance from the edges the area is locked to, so an
 // area locked to two opposite edges stretches with the window.
 class BoardSurface : public QWidget {
@@ -275,6 +282,8 @@ bool Window1::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         Event_Activate();
     const bool handled = QMainWindow::event(event);
+    if (m_overtaken && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        retakeFittedPlace();
     // The window manager frames the window some time after the start placed it; the first
     // paint, move or activation after that finds the frame known.
     if (m_fitPending) {
@@ -331,6 +340,7 @@ void Window1::setBoardFrame(const QRect &frame)
     if (!onScreen)
         outer.moveTopLeft(QPoint(kDefaultLeft, kDefaultTop));
     m_askedBoard = QRect(outer.topLeft(), frame.size());
+    m_overtaken.reset();
     askGeometry(outer);
 }
 
@@ -372,8 +382,27 @@ void Window1::fitToScreens()
     if (!fitted)
         return;
     m_fitPending = false;
-    if (*fitted != m_askedGeometry)
-        askGeometry(*fitted);
+    if (*fitted == m_askedGeometry)
+        return;
+    // The window manager may carry out the place asked before after this one (or may already
+    // have put the window here by itself, so that Qt sends nothing now). Soon after, what moves
+    // the window is the player.
+    m_overtaken = OvertakenPlace{m_askedGeometry, QDeadlineTimer(kOvertakenPlaceWatch)};
+    askGeometry(*fitted);
+}
+
+void Window1::retakeFittedPlace()
+{
+    if (m_overtaken->until.hasExpired() || m_overtaken->retaken >= kMostRetakes) {
+        m_overtaken.reset();
+        return;
+    }
+    const QRect now = geometry();
+    const QRect &old = m_overtaken->geometry;
+    if (now == m_askedGeometry || (now.topLeft() != old.topLeft() && now.size() != old.size()))
+        return;
+    ++m_overtaken->retaken;
+    askGeometry(m_askedGeometry);
 }
 
 QWidget *Window1::areaWidget(Area area) const

@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/WindowPort.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
@@ -181,6 +182,16 @@ private:
     QRect m_askedBoard;
     QRect m_askedGeometry;
     void askGeometry(const QRect &content);
+    // The place asked for before the fit, which the window manager may still carry out after it
+    // (it was on its way when the window was framed): for a moment after the fit, a window that
+    // comes to that place or that size is taken back to the fitted one.
+    struct OvertakenPlace {
+        QRect geometry;
+        QDeadlineTimer until;
+        int retaken = 0;
+    };
+    std::optional<OvertakenPlace> m_overtaken;
+    void retakeFittedPlace();
     // The content of a window whose board stands at `board`, brought onto the screens; nothing
     // while the window is not framed yet.
     std::optional<QRect> fittedToScreens(const QRect &board) const;

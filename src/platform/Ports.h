@@ -54,7 +54,9 @@ class EventLoopPort {
 public:
     virtual ~EventLoopPort() = default;
     virtual qint64 ticks() = 0;
-    virtual void processEvents() = 0;
+    // Handles the events that are pending; with none pending, sleeps until one comes or the tick
+    // counter reaches dueTick, whichever is first, and handles what came.
+    virtual void processEvents(qint64 dueTick) = 0;
 };
 
 // A source of random whole numbers.

@@ -14,8 +14,9 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <limits>
 
 void QtAlert::beep() { QApplication::beep(); }
@@ -68,12 +69,24 @@ QtEventLoop::QtEventLoop() { m_clock.start(); }
 
 qint64 QtEventLoop::ticks() { return m_clock.elapsed() * 60 / 1000; }
 
-void QtEventLoop::processEvents()
+void QtEventLoop::processEvents(qint64 dueTick)
 {
+    // The counter reads dueTick from this millisecond of the clock on.
+    constexpr qint64 kLastTick = std::numeric_limits<qint64>::max() / 1000;
+    const qint64 dueMs = dueTick <= 0 ? 0 : (std::min(dueTick, kLastTick) * 1000 + 59) / 60;
+    const qint64 left = dueMs - m_clock.elapsed();
     QEventLoop loop;
-    // When nothing was pending, rest a moment instead of spinning the processor.
-    if (!loop.processEvents(QEventLoop::AllEvents))
-        QThread::usleep(2000);
+    if (left <= 0) {
+        loop.processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    // The thread sleeps in the event loop until an event comes or this timer, at the due tick,
+    // fires; either way the pass ends once what came has been handled.
+    QTimer due;
+    due.setSingleShot(true);
+    due.setTimerType(Qt::PreciseTimer);
+    due.start(int(std::min<qint64>(left, std::numeric_limits<int>::max())));
+    loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 QtRandom::QtRandom() : m_generator(QRandomGenerator::securelySeeded()) {}

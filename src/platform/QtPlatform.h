@@ -33,7 +33,7 @@ class QtEventLoop : public EventLoopPort {
 public:
     QtEventLoop();
     qint64 ticks() override;
-    void processEvents() override;
+    void processEvents(qint64 dueTick) override;
 
 private:
     QElapsedTimer m_clock;

@@ -1,8 +1,8 @@
 // Where the window starts: the stored place, moved as little as needed for the whole window,
 // menu bar and frame included, to lie on a screen; a window larger than its screen is made
-// smaller to fit it, never below its smallest size, and one that still does not fit keeps its
-// title bar on the screen; a window stored on a screen that is gone comes back on one that is
-// there.
+// smaller to fit it, never below its smallest size, and one that still does not fit has its
+// frame's top-left corner at the screen's; a window stored on a screen that is gone comes back on
+// the nearest one that is there.
 
 #include "app/PrefsFile.h"
 #include "app/StartUp.h"
@@ -92,16 +92,38 @@ private slots:
         QTest::newRow("beyond the right screen") << at(4002, 230) << 24 << two << at(2348, 230);
         QTest::newRow("below both screens") << at(102, 2030) << 24 << two << at(102, 450);
         QTest::newRow("left of the primary") << at(-2998, 530) << 24 << two << at(2, 450);
+        // Nearest by the true distance: a screen 301 across and 301 down from the window's frame
+        // (426 away) is nearer than one straight 501 below it, listed first.
+        const QRect cornerAway(0, 0, 1000, 1000);
+        const QRect straightBelow(1300, 2460, 1000, 800);
+        QTest::newRow("nearest by distance, not across plus down")
+            << at(1302, 1330) << 24 << QList<QRect>{straightBelow, cornerAway} << at(148, 370);
+        // Two screens as near as each other, 171 above and 171 below the frame: the one listed
+        // first takes it, whichever it is.
+        const QRect below(0, 2000, 1000, 1000);
+        QTest::newRow("as near as each other: the first listed, above")
+            << at(100, 1200) << 24 << QList<QRect>{cornerAway, below} << at(100, 370);
+        QTest::newRow("as near as each other: the first listed, below")
+            << at(100, 1200) << 24 << QList<QRect>{below, cornerAway} << at(100, 2030);
 
-        // A screen smaller than the window's smallest size: it covers the screen with its title
-        // bar at the top.
+        // A screen smaller than the window's smallest size: the window takes its smallest size
+        // and its frame's top-left corner goes to the screen's, so its title bar and menu bar are
+        // there to use; only what cannot fit runs off the right and bottom edges.
         const QList<QRect> small{QRect(0, 0, 800, 600)};
         QTest::newRow("wider and taller, inside") << at(102, 110) << 24 << small << at(2, 30);
-        QTest::newRow("wider and taller, covering across") << at(-18, 110) << 24 << small << at(-18, 30);
-        QTest::newRow("wider and taller, past the left edge") << at(-98, -270) << 24 << small << at(-52, 30);
+        QTest::newRow("wider and taller, covering across") << at(-18, 110) << 24 << small << at(2, 30);
+        QTest::newRow("wider and taller, past the left edge") << at(-98, -270) << 24 << small << at(2, 30);
+        QTest::newRow("wider and taller, past the right edge") << at(600, 400) << 24 << small << at(2, 30);
         QTest::newRow("wider and taller, far off") << at(5002, 5030) << 24 << small << at(2, 30);
         QTest::newRow("wider and taller, saved larger still")
             << at(100, 100, 1500, 1040) << 24 << small << at(2, 30);
+        QTest::newRow("wider and taller, the default place") << at(5, 50) << 24 << small << at(2, 30);
+        QTest::newRow("wider and taller, under a panel at the top")
+            << at(5, 50) << 24 << QList<QRect>{QRect(0, 28, 800, 572)} << at(2, 58);
+        QTest::newRow("a desktop of 1920 by 1080 at 200 %")
+            << at(300, 40, 1500, 1000) << 24 << QList<QRect>{QRect(0, 0, 960, 540)} << at(2, 30, 956, 600);
+        QTest::newRow("a small screen right of the primary")
+            << at(2300, 200, 1000, 700) << 24 << QList<QRect>{kPrimary, QRect(1920, 0, 800, 600)} << at(1922, 30);
         QTest::newRow("taller only") << at(52, 130) << 24 << QList<QRect>{QRect(0, 0, 1024, 576)} << at(52, 30);
         QTest::newRow("wider only") << at(52, 730) << 24 << QList<QRect>{QRect(0, 0, 640, 1024)} << at(2, 394);
 
@@ -204,6 +226,44 @@ private slots:
         f.start();
         QTRY_COMPARE(f.window->boardFrame().topLeft(), QPoint(Window1::kDefaultLeft, Window1::kDefaultTop));
         QVERIFY(kPrimary.contains(f.window->frameGeometry()));
+    }
+
+    // The window manager may carry out the place and size the start asked for before the fit
+    // after the fit's own (they were on their way when it framed the window), reporting the old
+    // place and the old size one at a time: the window is taken back to the fitted place. A move
+    // of the player's, elsewhere, stays.
+    void aPlaceAskedBeforeTheFitThatComesLateIsTakenBack_data()
+    {
+        QTest::addColumn<QString>("late");  // what the window manager reports late: "place", "size", "both"
+        QTest::newRow("the old place") << "place";
+        QTest::newRow("the old size") << "size";
+        QTest::newRow("both") << "both";
+    }
+    void aPlaceAskedBeforeTheFitThatComesLateIsTakenBack()
+    {
+        QFETCH(QString, late);
+        const QRect stored = at(1920 + 300, 40, 1500, 1040);  // saved on a larger screen
+        WindowFixture f;
+        storeFrame(f, stored);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.start();
+        QTRY_VERIFY2(kRight.contains(f.window->frameGeometry()), qPrintable(describe(f.window->frameGeometry())));
+        const QRect fitted = f.window->geometry();
+        const int menuBar = fitted.height() - f.window->board()->height();
+        const QRect asked(stored.topLeft(), stored.size() + QSize(0, menuBar));
+        QVERIFY(asked.topLeft() != fitted.topLeft() && asked.size() != fitted.size());
+
+        f.window->setGeometry(late == QLatin1String("place")  ? QRect(asked.topLeft(), fitted.size())
+                              : late == QLatin1String("size") ? QRect(fitted.topLeft(), asked.size())
+                                                              : asked);
+        QTRY_COMPARE(f.window->geometry(), fitted);
+
+        const QRect moved = fitted.translated(-40, 20);
+        f.window->setGeometry(moved);
+        QTRY_COMPARE(f.window->geometry(), moved);
+        QTest::qWait(100);  // time for a wrong retake to show
+        QCOMPARE(f.window->geometry(), moved);
     }
 
 private:

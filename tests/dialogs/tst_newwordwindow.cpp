@@ -76,6 +76,19 @@ QString writePicture(const QDir &dir, const QString &name, QSize size, QColor co
 
 bool near(QColor a, QColor b) { return qAbs(a.red() - b.red()) < 16 && qAbs(a.green() - b.green()) < 16 && qAbs(a.blue() - b.blue()) < 16; }
 
+// The box of the dark grey pixels (black text and its blended edges) inside a preview's outline.
+QRect inkOf(const QImage &preview)
+{
+    QRect ink;
+    for (int y = 1; y < preview.height() - 1; ++y)
+        for (int x = 1; x < preview.width() - 1; ++x) {
+            const QRgb p = preview.pixel(x, y);
+            if (qRed(p) < 0x80 && qAbs(qRed(p) - qGreen(p)) <= 8 && qAbs(qGreen(p) - qBlue(p)) <= 8)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
 } // namespace
 
 class TestNewWordWindow : public QObject {
@@ -573,27 +586,77 @@ private slots:
         f.window->newgame();
     }
 
-    // A newly chosen picture is decoded away from the user-interface thread: meanwhile the
-    // preview goes on showing the picture chosen before, then shows the new one.
-    void previewKeepsThePictureWhileTheNextDecodes()
+    // A newly chosen picture is decoded away from the user-interface thread (its result comes
+    // back through the event loop, so it stays pending until events are processed): meanwhile
+    // the preview says it is reading the picture, in one line across its middle, over what it
+    // showed before; once the picture is decoded it shows it, or the white field for a file that
+    // does not decode, and the words are gone.
+    void thePreviewSaysItIsReadingWhileAPictureDecodes_data()
     {
+        QTest::addColumn<QString>("before");  // a picture chosen and shown first, or ""
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QColor>("after");    // what the preview then shows
+        const QColor first(0xD0, 0x40, 0x30);
+        const QColor second(0x30, 0x90, 0xD0);
+        QTest::newRow("nothing shown before") << "" << "second.jpg" << second;
+        QTest::newRow("another picture shown before") << "first.jpg" << "second.jpg" << second;
+        QTest::newRow("a damaged file") << "" << "damaged.jpg" << QColor(Qt::white);
+        QTest::newRow("a damaged file after a picture") << "first.jpg" << "damaged.jpg" << QColor(Qt::white);
+    }
+    void thePreviewSaysItIsReadingWhileAPictureDecodes()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, chosen);
+        QFETCH(QColor, after);
         WindowFixture f;
         startEntering(f);
         board::forgetUserPictures();
         const QDir dir(f.home.path());
         const QColor first(0xD0, 0x40, 0x30);
-        const QColor second(0x30, 0x90, 0xD0);
-        f.platform.queueFile(writePicture(dir, "first.jpg", {40, 40}, first));
-        f.platform.queueFile(writePicture(dir, "second.jpg", {40, 40}, second));
+        writePicture(dir, "first.jpg", {40, 40}, first);
+        writePicture(dir, "second.jpg", {40, 40}, QColor(0x30, 0x90, 0xD0));
+        QFile damaged(dir.filePath("damaged.jpg"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("\xFF\xD8\xFF not really a picture");
+        damaged.close();
+        if (!before.isEmpty())
+            f.platform.queueFile(dir.filePath(before));
+        f.platform.queueFile(dir.filePath(chosen));
         f.platform.queueModal([&](QDialog &dialog) {
             NewWordWindow &w = asEnterWord(dialog);
-            const auto middle = [&w] { return w.PictureCanvas->grab().toImage().pixelColor(124, 70); };
+            const auto painted = [&w] { return w.PictureCanvas->grab().toImage(); };
+            const auto decoded = [] { return QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 20000); };
+            if (!before.isEmpty()) {
+                w.ChoosePictureButton->click();
+                painted();
+                QVERIFY(decoded());
+            }
+            const QColor shownBefore = before.isEmpty() ? QColor(Qt::white) : first;
+            QVERIFY(near(painted().pixelColor(124, 70), shownBefore));
+
             w.ChoosePictureButton->click();
-            QVERIFY(near(middle(), Qt::white));  // nothing was shown before
-            QVERIFY(QTest::qWaitFor([&] { return near(middle(), first); }, 20000));
-            w.ChoosePictureButton->click();
-            QVERIFY(near(middle(), first));
-            QVERIFY(QTest::qWaitFor([&] { return near(middle(), second); }, 20000));
+            const QImage reading = painted();
+            QVERIFY(board::userPicturesDecoding());
+            const QRect words = inkOf(reading);
+            QVERIFY2(!words.isEmpty(), "nothing says the picture is being read");
+            const int left = words.left() - 1;
+            const int right = reading.width() - 2 - words.right();
+            QVERIFY2(qAbs(left - right) <= 3, qPrintable(QStringLiteral("margins %1 and %2").arg(left).arg(right)));
+            const int top = words.top() - 1;
+            const int bottom = reading.height() - 2 - words.bottom();
+            QVERIFY2(qAbs(top - bottom) <= 6, qPrintable(QStringLiteral("margins %1 and %2").arg(top).arg(bottom)));
+            const QString text = NewWordWindow::kReadingPictureMessage;
+            QVERIFY2(words.width() >= 3 * text.size() && words.width() <= 14 * text.size() && words.height() <= 20,
+                     qPrintable(QStringLiteral("%1 by %2 pixels").arg(words.width()).arg(words.height())));
+            // Above and below the words, what was shown before.
+            for (const QPoint p : {QPoint(124, 20), QPoint(20, 120), QPoint(230, 10)})
+                QVERIFY2(near(reading.pixelColor(p), shownBefore), qPrintable(reading.pixelColor(p).name()));
+
+            QVERIFY(decoded());
+            const QImage shown = painted();
+            QVERIFY2(inkOf(shown).isEmpty(), "the words stay after the picture was read");
+            for (const QPoint p : {QPoint(1, 1), QPoint(246, 138), QPoint(124, 70), QPoint(60, 70), QPoint(190, 70)})
+                QVERIFY2(near(shown.pixelColor(p), after), qPrintable(shown.pixelColor(p).name()));
             dialog.reject();
         });
         f.window->newgame();

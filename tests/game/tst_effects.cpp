@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 class TestEffects : public QObject {
     Q_OBJECT
 
@@ -122,24 +125,61 @@ private slots:
         QVERIFY(!handled);
         QCOMPARE(f.log.entries(), QStringList());
         // The input was waiting all along: the next pass of event processing handles it.
-        f.platform.processEvents();
+        f.platform.processEvents(f.platform.ticks() + 1);
         QVERIFY(handled);
     }
 
-    // The real event loop: a queued event is handled inside the wait, and the wait lasts its ticks.
-    void realDelayHandlesPendingEvents()
+    // The real event loop: the wait sleeps between events, and what comes meanwhile (an event
+    // waiting when it starts, a timer's tick, an event posted from another thread) is handled
+    // inside it; the wait lasts its ticks on the platform's own counter, which is what it reads.
+    // Quitting ends it at once.
+    void realDelayHandlesEventsAndLastsItsTicks_data()
     {
+        QTest::addColumn<QString>("input");  // "none", "pending", "timer", "posted", "quit"
+        QTest::addColumn<qint64>("ticks");
+        QTest::newRow("nothing comes") << "none" << qint64(15);
+        QTest::newRow("an event waiting at the start") << "pending" << qint64(15);
+        QTest::newRow("a timer's tick in the middle") << "timer" << qint64(30);
+        QTest::newRow("an event posted from another thread") << "posted" << qint64(60);
+        QTest::newRow("quit in the middle") << "quit" << qint64(60 * 60);
+    }
+    void realDelayHandlesEventsAndLastsItsTicks()
+    {
+        QFETCH(QString, input);
+        QFETCH(qint64, ticks);
         QtPlatform qt;
+        Platform &ports = qt.ports();
         EventLog log;
         FakeWindow window(log);
-        Game game(qt.ports(), window);
+        Game game(ports, window);
+        QObject receiver;
         bool handled = false;
-        QTimer::singleShot(0, [&] { handled = true; });
-        const qint64 start = qt.ports().events.ticks();
-        game.delay(15);
-        QVERIFY(handled);
-        // Counted on the platform's own tick counter, which is what the wait reads.
-        QVERIFY2(qt.ports().events.ticks() - start >= 15, qPrintable(QString::number(qt.ports().events.ticks() - start)));
+        const auto handle = [&] {
+            handled = true;
+            if (input == QLatin1String("quit"))
+                ports.process.quit(0);
+        };
+        std::thread poster;
+        if (input == QLatin1String("pending") || input == QLatin1String("quit"))
+            QTimer::singleShot(0, &receiver, handle);
+        else if (input == QLatin1String("timer"))
+            QTimer::singleShot(100, Qt::PreciseTimer, &receiver, handle);
+        else if (input == QLatin1String("posted"))
+            poster = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                QMetaObject::invokeMethod(&receiver, handle, Qt::QueuedConnection);
+            });
+
+        const qint64 start = ports.events.ticks();
+        game.delay(ticks);
+        const qint64 waited = ports.events.ticks() - start;
+        if (poster.joinable())
+            poster.join();
+        QCOMPARE(handled, input != QLatin1String("none"));
+        if (input == QLatin1String("quit"))
+            QVERIFY2(waited < ticks, qPrintable(QString::number(waited)));  // it did not wait its hour
+        else
+            QVERIFY2(waited >= ticks, qPrintable(QString::number(waited)));
         QCOMPARE(log.entries(), QStringList());
     }
 

@@ -251,6 +251,62 @@ private slots:
         }
     }
 
+    // Each result speaks by its own switches: a won game spells and speaks the word and says a
+    // phrase by the won switches, a lost one by the lost switches, whatever the other result's.
+    void theEndingSpeaksByItsOwnSwitches_data()
+    {
+        QTest::addColumn<bool>("won");
+        QTest::addColumn<QString>("what");  // "spell", "word" or "phrase"
+        QTest::addColumn<bool>("on");       // that switch of this result; the other result's is the opposite
+        for (const bool won : {true, false})
+            for (const char *what : {"spell", "word", "phrase"})
+                for (const bool on : {true, false})
+                    QTest::addRow("%s, %s %s", won ? "won" : "lost", what, on ? "on" : "off")
+                        << won << QString::fromLatin1(what) << on;
+    }
+    void theEndingSpeaksByItsOwnSwitches()
+    {
+        QFETCH(bool, won);
+        QFETCH(QString, what);
+        QFETCH(bool, on);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"), 4);
+        ThePrefsStruct &ps = f.game.ps;
+        ps.spellwordwon = ps.spellwordlost = ps.speakwordwon = ps.speakwordlost = 0;
+        ps.speakphrasewon = ps.speakphraselost = ps.speakinfo = 0;
+        const uint8_t mine = on ? 1 : 0;
+        const uint8_t others = on ? 0 : 1;
+        uint8_t &wonSwitch = what == QLatin1String("spell")  ? ps.spellwordwon
+                             : what == QLatin1String("word") ? ps.speakwordwon
+                                                             : ps.speakphrasewon;
+        uint8_t &lostSwitch = what == QLatin1String("spell")  ? ps.spellwordlost
+                              : what == QLatin1String("word") ? ps.speakwordlost
+                                                              : ps.speakphraselost;
+        (won ? wonSwitch : lostSwitch) = mine;
+        (won ? lostSwitch : wonSwitch) = others;
+        if (won) {
+            markGuessed(f.game, "CA");
+            f.game.doguess(letterNumber('T'));
+        } else {
+            markGuessed(f.game, "T");
+            f.game.guesstogo = 1;
+            f.game.doguess(letterNumber('Z'));
+        }
+        QVERIFY(f.game.ClickToContinueFlag);
+        QStringList expected;
+        if (on && what == QLatin1String("spell"))
+            expected << "speak C., A., T., ";
+        if (on && what == QLatin1String("word"))
+            expected << "speak CAT.";
+        const QStringList spoken = f.log.only({"speak"});
+        if (on && what == QLatin1String("phrase")) {
+            QCOMPARE(spoken.size(), 1);
+            QVERIFY2(spoken.first().startsWith(won ? "speak win " : "speak lose "), qPrintable(spoken.first()));
+        } else {
+            QCOMPARE(spoken, expected);
+        }
+    }
+
     // The end of a game lets the category picture show the word's own picture: the entered
     // word's picture when one was chosen, then the photo or the custom word's picture, each
     // repainted at once after its flags are set, after the ending's sound and before the reveal.
@@ -618,6 +674,46 @@ private slots:
         QCOMPARE(f.game.SecondsSinceGuess, qint64(0));
         QVERIFY(f.window.guessTimerEnabled());
         QVERIFY(!f.game.ClickToContinueFlag);
+    }
+
+    // A tick of the guess timer that comes while a miss or a time-out is being resolved (during
+    // the flash of the remaining-guess column) is dropped: it counts no second, sounds nothing and
+    // forfeits nothing, so the count starts from 0 once the guess has been resolved.
+    void aTickWhileAGuessIsResolvedIsDropped_data()
+    {
+        QTest::addColumn<bool>("timeOut");  // a forfeited guess, else a typed letter that misses
+        QTest::newRow("a missed letter") << false;
+        QTest::newRow("a time-out") << true;
+    }
+    void aTickWhileAGuessIsResolvedIsDropped()
+    {
+        QFETCH(bool, timeOut);
+        GameFixture f;
+        f.startGame(QStringLiteral("CAT"), 6);
+        f.game.ps.timerchoice = 1;
+        f.game.thetimelimit = 5;
+        f.game.doguess(letterNumber('C'));  // starts the timer
+        f.log.clear();
+        bool ticked = false;
+        f.platform.duringWait(3, [&] {
+            ticked = true;
+            QVERIFY(f.game.isResolvingGuess());
+            f.game.MyTimer_Action();
+        });
+        if (timeOut) {
+            f.game.SecondsSinceGuess = 5;
+            f.game.MyTimer_Action();  // the sixth second: a forfeit
+        } else {
+            f.game.SecondsSinceGuess = 3;
+            f.game.doguess(letterNumber('Z'));
+        }
+        QVERIFY(ticked);
+        QCOMPARE(f.log.count(QStringLiteral("play timesup")), timeOut ? 1 : 0);
+        QCOMPARE(f.log.count(QStringLiteral("play tick")), 0);
+        QCOMPARE(f.game.guesstogo, qint64(5));
+        QCOMPARE(f.game.SecondsSinceGuess, qint64(0));
+        QCOMPARE(f.game.tick1flag + f.game.tick2flag, qint64(0));
+        QVERIFY(f.window.guessTimerEnabled());
     }
 
     // A letter typed while the game ends belongs to that game: it counts no second result, is

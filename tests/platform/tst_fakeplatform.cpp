@@ -38,7 +38,7 @@ class TestFakePlatform : public QObject {
         } else if (kind == QLatin1String("random")) {
             p.between(1, 5);
         } else if (kind == QLatin1String("wait")) {
-            p.processEvents();
+            p.processEvents(p.ticks() + 1);
         }
     }
 

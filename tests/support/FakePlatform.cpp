@@ -131,7 +131,7 @@ MessagePort::Answer FakePlatform::askYesNoCancel(const QString &question)
     return m_answers.isEmpty() ? Answer::Cancel : m_answers.dequeue().what;
 }
 
-void FakePlatform::processEvents()
+void FakePlatform::processEvents(qint64)
 {
     ++m_passes;
     ++m_ticks;

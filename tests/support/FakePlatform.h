@@ -104,7 +104,9 @@ public:
     void messageOver(QWidget *owner, const QString &text) override;
     Answer askYesNoCancel(const QString &question) override;
     qint64 ticks() override { return m_ticks; }
-    void processEvents() override;
+    // One pass: one tick passes, whatever tick the wait is due at, and the actions scheduled for
+    // this pass run.
+    void processEvents(qint64 dueTick) override;
     qint64 between(qint64 low, qint64 high) override;
     QString preferencesFolder() override { return preferences; }
     QString documentsFolder() override { return documents; }
