@@ -40,7 +40,8 @@ public:
 
 private:
     const std::atomic<bool> &m_stop;
-    const qint64 m_started;
+    const qint64 m_started;  // the thread's processor time when the decode began
+    qint64 m_nextLook;       // when the processor time is looked at next
     bool m_cutShort = false;
     bool m_overBudget = false;
 };

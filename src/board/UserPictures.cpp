@@ -59,27 +59,47 @@ void stayOutOfTheWayIfLeaving()
 namespace {
 
 constexpr qint64 kDecodeBudgetNs = 15'000'000'000;
+// How often the thread's processor time is looked at: reading it is a system call, and a decode
+// asks whether to go on up to a million times a second (every row group of every scan).
+constexpr qint64 kBudgetLookNs = 10'000'000;
 
-qint64 threadCpuNs()
+qint64 nsOf(clockid_t clock)
 {
     timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+qint64 threadCpuNs() { return nsOf(CLOCK_THREAD_CPUTIME_ID); }
+
+// The time since boot to a few milliseconds, read without a system call.
+qint64 coarseNowNs() { return nsOf(CLOCK_MONOTONIC_COARSE); }
+
 } // namespace
 
-DecodeGuard::DecodeGuard(const std::atomic<bool> &stop) : m_stop(stop), m_started(threadCpuNs()) {}
+DecodeGuard::DecodeGuard(const std::atomic<bool> &stop)
+    : m_stop(stop), m_started(threadCpuNs()), m_nextLook(coarseNowNs() + kBudgetLookNs)
+{
+}
 
+// The stop is looked at every time; the processor time once every kBudgetLookNs of the clock on
+// the wall, which the thread's processor time never outruns: the decode goes at most that far
+// past its budget.
 bool DecodeGuard::goOn()
 {
     stayOutOfTheWayIfLeaving();
     if (m_cutShort)
         return false;
-    if (m_stop.load())
+    if (m_stop.load(std::memory_order_relaxed)) {
         m_cutShort = true;
-    else if (threadCpuNs() - m_started > kDecodeBudgetNs)
-        m_cutShort = m_overBudget = true;
+        return false;
+    }
+    const qint64 now = coarseNowNs();
+    if (now >= m_nextLook) {
+        m_nextLook = now + kBudgetLookNs;
+        if (threadCpuNs() - m_started > kDecodeBudgetNs)
+            m_cutShort = m_overBudget = true;
+    }
     return !m_cutShort;
 }
 
