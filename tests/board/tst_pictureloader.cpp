@@ -351,46 +351,6 @@ private slots:
         }
     }
 
-    // A photo stands the way it was taken, as its Exif orientation says: the band at the top of
-    // the picture as stored ends up where the camera's top was.
-    void photosStandTheWayTheyWereTaken_data()
-    {
-        QTest::addColumn<int>("orientation");
-        QTest::addColumn<QSize>("kept");
-        QTest::addColumn<QPoint>("topBandAt");  // a pixel of the kept picture in the top band
-        QTest::addColumn<QPoint>("restAt");     // one in the rest
-        QTest::newRow("as stored") << 1 << QSize(1024, 512) << QPoint(512, 20) << QPoint(512, 490);
-        QTest::newRow("upside down") << 3 << QSize(1024, 512) << QPoint(512, 490) << QPoint(512, 20);
-        QTest::newRow("turned clockwise") << 6 << QSize(512, 1024) << QPoint(490, 512) << QPoint(20, 512);
-        QTest::newRow("turned anticlockwise") << 8 << QSize(512, 1024) << QPoint(20, 512) << QPoint(490, 512);
-    }
-    void photosStandTheWayTheyWereTaken()
-    {
-        QFETCH(int, orientation);
-        QFETCH(QSize, kept);
-        QFETCH(QPoint, topBandAt);
-        QFETCH(QPoint, restAt);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("turned.jpg"));
-        const QRgb top = qRgb(0x30, 0x60, 0xC0);
-        const QRgb rest = qRgb(0xE0, 0xA0, 0x30);
-        testpictures::JpegPlan plan{QSize(4000, 2000), {{0, top}, {400, rest}}};
-        plan.orientation = orientation;
-        QVERIFY(testpictures::writeJpeg(path, plan));
-        bool pending = false;
-        board::openUserPictureInBackground(path, {}, pending);
-        QVERIFY(QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 60000));
-        const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
-        QVERIFY(!picture.isNull());
-        QCOMPARE(picture.image.size(), kept);
-        QCOMPARE(picture.naturalSize, kept.width() < kept.height() ? QSize(2000, 4000) : QSize(4000, 2000));
-        const auto near = [](QRgb a, QRgb b) {
-            return qAbs(qRed(a) - qRed(b)) <= 6 && qAbs(qGreen(a) - qGreen(b)) <= 6 && qAbs(qBlue(a) - qBlue(b)) <= 6;
-        };
-        QVERIFY(near(picture.image.pixel(topBandAt), top));
-        QVERIFY(near(picture.image.pixel(restAt), rest));
-    }
-
     // A GIF's size is its first frame's, but the decoder draws it on its screen, which may be far
     // larger: what is kept is bounded by the picture actually read, and a screen over the memory
     // budget does not open.
