@@ -112,13 +112,15 @@ using namespace decoding;
 constexpr std::size_t kKeptPictures = 4;  // the entered picture, a photo, two custom pictures
 constexpr int kDecodeThreads = 2;
 constexpr std::size_t kMostPending = 4;  // decodes asked for and not yet done; the oldest gives way
-// Pictures other than JPEG files are decoded at their full size: at most 64 million pixels, and
-// Qt's readers allocate no picture larger than 64 Mi pixels of 32 bits, whatever the file says.
+// Pictures other than JPEG files are decoded at their full size, at most 64 million pixels.
 constexpr qint64 kMostOtherPixels = 64'000'000;
-constexpr int kReaderAllocationMiB = 256;
 // What reducing a picture decoded at its full size takes beside it: thinned to twice the kept
 // size (at most 8 bytes a pixel), then scaled to the kept size.
 constexpr qint64 kKeepingMemory = qint64(2 * kKeptSide) * (2 * kKeptSide) * 8 + qint64(kKeptSide) * kKeptSide * 4;
+// Qt's readers allocate no picture larger than what the large decode leaves beside the keeping,
+// whatever the file says: 348 MiB, so a PNG of 16 bits a colour (read at 8 bytes a pixel) shows up
+// to 45 million pixels, one of 8 bits (4 bytes a pixel) up to the 64 million.
+constexpr int kReaderAllocationMiB = int((kLargeDecodeMemory - kKeepingMemory) / kMiB);
 
 // What identifies a picture file's content: its path, the file it names and that file's size,
 // modification and change times to the nanosecond. Rewriting or replacing a file changes its

@@ -359,7 +359,7 @@ private slots:
         QTest::addColumn<QSize>("canvas");
         QTest::addColumn<bool>("decodes");
         QTest::newRow("within the budget") << QSize(65535, 1000) << true;
-        QTest::newRow("over the budget") << QSize(65535, 1100) << false;
+        QTest::newRow("over the budget") << QSize(65535, 1400) << false;
     }
     void gifScreenLargerThanItsFrame()
     {
