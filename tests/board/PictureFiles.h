@@ -99,7 +99,7 @@ struct JpegPlan {
     qint64 cutAfter = -1;    // bytes: the file ends there, its picture unfinished (-1: whole)
     int detailScans = 1;     // progressive: each colour's detail scan written this many times,
                              // a file that takes long to decode with all its coefficients held
-    QList<std::pair<ExifAt, QByteArray>> exifBlocks;  // after the orientation's, in this order
+    QList<std::pair<ExifAt, QByteArray>> exifBlocks = {};  // after the orientation's, in this order
 };
 
 // Writes a JPEG of the plan. Every quantiser is 1, so a block's DC coefficient is eight times its
