@@ -58,7 +58,6 @@ void stayOutOfTheWayIfLeaving()
 
 namespace {
 
-constexpr qint64 kDecodeBudgetNs = 15'000'000'000;
 // How often the thread's processor time is looked at: reading it is a system call, and a decode
 // asks whether to go on up to a million times a second (every row group of every scan).
 constexpr qint64 kBudgetLookNs = 10'000'000;
@@ -77,8 +76,8 @@ qint64 coarseNowNs() { return nsOf(CLOCK_MONOTONIC_COARSE); }
 
 } // namespace
 
-DecodeGuard::DecodeGuard(const std::atomic<bool> &stop)
-    : m_stop(stop), m_started(threadCpuNs()), m_nextLook(coarseNowNs() + kBudgetLookNs)
+DecodeGuard::DecodeGuard(const std::atomic<bool> &stop, qint64 processorNs)
+    : m_stop(stop), m_started(threadCpuNs()), m_processorNs(processorNs), m_nextLook(coarseNowNs() + kBudgetLookNs)
 {
 }
 
@@ -97,7 +96,7 @@ bool DecodeGuard::goOn()
     const qint64 now = coarseNowNs();
     if (now >= m_nextLook) {
         m_nextLook = now + kBudgetLookNs;
-        if (threadCpuNs() - m_started > kDecodeBudgetNs)
+        if (threadCpuNs() - m_started > m_processorNs)
             m_cutShort = m_overBudget = true;
     }
     return !m_cutShort;

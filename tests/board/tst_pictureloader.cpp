@@ -6,6 +6,7 @@
 #include "ProcessFigures.h"
 #include "board/AreaContents.h"
 #include "board/Painters.h"
+#include "board/PictureDecoding.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
@@ -27,6 +28,7 @@
 #include <QtEndian>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -348,6 +350,48 @@ private slots:
                              qAbs(qBlue(got) - qBlue(expected)) <= 6,
                          qPrintable(QStringLiteral("%1 at %2, %3, not %4").arg(got, 0, 16).arg(x).arg(y).arg(expected, 0, 16)));
             }
+        }
+    }
+
+    // A decode asks whether to go on up to a million times a second: a stop is seen at the next
+    // ask, and its processor time (here 50 ms of it), looked at only now and then, still ends it
+    // once used up, never before.
+    void decodeGuardStops_data()
+    {
+        QTest::addColumn<bool>("stopAsked");
+        QTest::newRow("a stop") << true;
+        QTest::newRow("its processor time used up") << false;
+    }
+    void decodeGuardStops()
+    {
+        QFETCH(bool, stopAsked);
+        constexpr qint64 allowed = 50'000'000;
+        const auto threadNs = [] {
+            timespec now {};
+            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+        };
+        std::atomic<bool> stop{false};
+        const qint64 started = threadNs();
+        board::decoding::DecodeGuard guard(stop, allowed);
+        int asks = 0;
+        volatile quint64 work = 0;
+        while (guard.goOn()) {
+            if (++asks == 1000 && stopAsked)
+                stop.store(true);
+            for (int i = 0; i < 2000; ++i)  // a row group's work
+                work = work + quint64(i);
+            if (threadNs() - started > 20'000'000'000)
+                QFAIL("the decode was never stopped");
+        }
+        QVERIFY(guard.cutShort());
+        QVERIFY(!guard.goOn());  // and for ever after
+        if (stopAsked) {
+            QCOMPARE(asks, 1000);
+            QVERIFY(!guard.overBudget());
+        } else {
+            QVERIFY(guard.overBudget());
+            QVERIFY(threadNs() - started > allowed);
         }
     }
 
