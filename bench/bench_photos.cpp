@@ -158,7 +158,7 @@ int main(int argc, char **argv)
     QImageReader::setAllocationLimit(0);  // for Qt's reader; the game's loader sets its own
     std::printf("processor time and peak memory, medians of %d runs taken in turns\n", runs);
     std::printf("%-40s %22s %22s %10s\n", "photo", "game: cpu ms / peak MiB", "Qt: cpu ms / peak MiB", "game / Qt");
-    std::printf("%-40s %22s %22s %10s\n", "", "", "", "(median)");
+    std::printf("%-40s %22s %22s %10s\n", "", "", "", "median (all runs)");
     for (const Case &c : cases) {
         const QString path = dir.filePath(QStringLiteral("photo.jpg"));
         if (!c.write(path)) {
@@ -179,9 +179,9 @@ int main(int argc, char **argv)
         const Figures g = medianOf(game);
         const Figures q = medianOf(qt);
         std::sort(ratios.begin(), ratios.end());
-        std::printf("%-40s %9lld / %4lld %s %9lld / %4lld %s %9.2f\n", c.name, g.cpuMs, g.peakMiB,
+        std::printf("%-40s %9lld / %4lld %s %9lld / %4lld %s %9.2f  (%.2f to %.2f)\n", c.name, g.cpuMs, g.peakMiB,
                     g.shown ? "     " : "(not)", q.cpuMs, q.peakMiB, q.shown ? "     " : "(not)",
-                    ratios[ratios.size() / 2]);
+                    ratios[ratios.size() / 2], ratios.front(), ratios.back());
         std::fflush(stdout);
     }
     // The largest pictures the game shows: just within and just beyond its limits.
