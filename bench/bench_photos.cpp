@@ -1,9 +1,10 @@
 // Large photos read by the game's picture loader, against Qt's own reader reading the same file at
 // the same kept size (its limit on allocations lifted): processor time and peak memory of the
 // process for each, medians over a few runs taken in turns (each first in every other run), and
-// the game's time as a share of Qt's (the median of the shares of the runs taken side by side); then the largest pictures that show: progressive photos and PNGs of 16 bits a channel.
+// the game's time as a share of Qt's (the median of the shares of the runs taken side by side, and
+// the least time of each, the runs the machine disturbed least); then the largest pictures that show: progressive photos and PNGs of 16 bits a channel.
 //
-//   build/bench/bench_photos [runs]
+//   build/bench/bench_photos [runs] [a part of the photos' names: only those]
 
 #include "../tests/board/PictureFiles.h"
 #include "../tests/board/ProcessFigures.h"
@@ -134,6 +135,7 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();  // photos whose name has it
     QTemporaryDir dir;
     struct Case {
         const char *name;
@@ -158,8 +160,10 @@ int main(int argc, char **argv)
     QImageReader::setAllocationLimit(0);  // for Qt's reader; the game's loader sets its own
     std::printf("processor time and peak memory, medians of %d runs taken in turns\n", runs);
     std::printf("%-40s %22s %22s %10s\n", "photo", "game: cpu ms / peak MiB", "Qt: cpu ms / peak MiB", "game / Qt");
-    std::printf("%-40s %22s %22s %10s\n", "", "", "", "median (all runs)");
+    std::printf("%-40s %22s %22s %10s\n", "", "", "", "median (all runs)  least / least");
     for (const Case &c : cases) {
+        if (!QString::fromLatin1(c.name).contains(only))
+            continue;
         const QString path = dir.filePath(QStringLiteral("photo.jpg"));
         if (!c.write(path)) {
             std::printf("%-40s not written\n", c.name);
@@ -179,9 +183,13 @@ int main(int argc, char **argv)
         const Figures g = medianOf(game);
         const Figures q = medianOf(qt);
         std::sort(ratios.begin(), ratios.end());
-        std::printf("%-40s %9lld / %4lld %s %9lld / %4lld %s %9.2f  (%.2f to %.2f)\n", c.name, g.cpuMs, g.peakMiB,
+        const auto least = [](const std::vector<Figures> &all) {
+            return std::min_element(all.begin(), all.end(), [](const Figures &a, const Figures &b) { return a.cpuMs < b.cpuMs; })->cpuMs;
+        };
+        std::printf("%-40s %9lld / %4lld %s %9lld / %4lld %s %9.2f  (%.2f to %.2f) %6.2f\n", c.name, g.cpuMs, g.peakMiB,
                     g.shown ? "     " : "(not)", q.cpuMs, q.peakMiB, q.shown ? "     " : "(not)",
-                    ratios[ratios.size() / 2], ratios.front(), ratios.back());
+                    ratios[ratios.size() / 2], ratios.front(), ratios.back(),
+                    double(least(game)) / double(std::max<qint64>(1, least(qt))));
         std::fflush(stdout);
     }
     // The largest pictures the game shows: just within and just beyond its limits.
@@ -199,6 +207,8 @@ int main(int argc, char **argv)
          [](const QString &path) { return testpictures::writeFlatPng16(path, QSize(8288, 5520), QRgba64::fromRgba64(0xE0E0, 0xA0A0, 0x3030, 0xFFFF)); }},
     };
     for (const Case &c : limits) {
+        if (!QString::fromLatin1(c.name).contains(only))
+            continue;
         const QString path = dir.filePath(QStringLiteral("limit"));
         if (!c.write(path)) {
             std::printf("%-48s not written\n", c.name);
