@@ -2,7 +2,8 @@
 // the same kept size (its limit on allocations lifted): processor time and peak memory of the
 // process for each, medians over a few runs taken in turns (each first in every other run), and
 // the game's time as a share of Qt's (the median of the shares of the runs taken side by side, and
-// the least time of each, the runs the machine disturbed least); then the largest pictures that show: progressive photos and PNGs of 16 bits a channel.
+// the least time of each, the runs the machine disturbed least), and Qt's reader's time on a thread
+// of its own, as the game's decodes run; then the largest pictures that show: progressive photos and PNGs of 16 bits a channel.
 //
 //   build/bench/bench_photos [runs] [a part of the photos' names: only those]
 
@@ -16,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QEventLoop>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,6 +70,17 @@ bool byQt(const QString &path)
     if (longest > 1024)
         reader.setScaledSize(QSize(int(qint64(size.width()) * 1024 / longest), int(qint64(size.height()) * 1024 / longest)));
     return !reader.read().isNull();
+}
+
+// Qt's reader on a thread of its own, as the game decodes away from the user-interface thread.
+bool byQtElsewhere(const QString &path)
+{
+    bool shown = false;
+    QThread *thread = QThread::create([&] { shown = byQt(path); });
+    thread->start();
+    thread->wait();
+    delete thread;
+    return shown;
 }
 
 Figures medianOf(std::vector<Figures> all)
@@ -160,7 +173,7 @@ int main(int argc, char **argv)
     QImageReader::setAllocationLimit(0);  // for Qt's reader; the game's loader sets its own
     std::printf("processor time and peak memory, medians of %d runs taken in turns\n", runs);
     std::printf("%-40s %22s %22s %10s\n", "photo", "game: cpu ms / peak MiB", "Qt: cpu ms / peak MiB", "game / Qt");
-    std::printf("%-40s %22s %22s %10s\n", "", "", "", "median (all runs)  least / least");
+    std::printf("%-40s %22s %22s %10s\n", "", "", "", "median (all runs)  least / least  Qt on a thread: cpu ms");
     for (const Case &c : cases) {
         if (!QString::fromLatin1(c.name).contains(only))
             continue;
@@ -171,6 +184,7 @@ int main(int argc, char **argv)
         }
         std::vector<Figures> game;
         std::vector<Figures> qt;
+        std::vector<Figures> qtElsewhere;
         std::vector<double> ratios;  // of the two runs taken side by side, on a machine alike
         for (int i = 0; i < runs; ++i) {  // each first in every other run
             if (i % 2 == 0)
@@ -179,6 +193,7 @@ int main(int argc, char **argv)
             if (i % 2 == 1)
                 game.push_back(measure([&] { return byTheGame(path); }));
             ratios.push_back(double(game.back().cpuMs) / double(std::max<qint64>(1, qt.back().cpuMs)));
+            qtElsewhere.push_back(measure([&] { return byQtElsewhere(path); }));
         }
         const Figures g = medianOf(game);
         const Figures q = medianOf(qt);
@@ -186,10 +201,10 @@ int main(int argc, char **argv)
         const auto least = [](const std::vector<Figures> &all) {
             return std::min_element(all.begin(), all.end(), [](const Figures &a, const Figures &b) { return a.cpuMs < b.cpuMs; })->cpuMs;
         };
-        std::printf("%-40s %9lld / %4lld %s %9lld / %4lld %s %9.2f  (%.2f to %.2f) %6.2f\n", c.name, g.cpuMs, g.peakMiB,
-                    g.shown ? "     " : "(not)", q.cpuMs, q.peakMiB, q.shown ? "     " : "(not)",
+        std::printf("%-40s %9lld / %4lld %s %9lld / %4lld %s %9.2f  (%.2f to %.2f) %6.2f %9lld\n", c.name, g.cpuMs,
+                    g.peakMiB, g.shown ? "     " : "(not)", q.cpuMs, q.peakMiB, q.shown ? "     " : "(not)",
                     ratios[ratios.size() / 2], ratios.front(), ratios.back(),
-                    double(least(game)) / double(std::max<qint64>(1, least(qt))));
+                    double(least(game)) / double(std::max<qint64>(1, least(qt))), medianOf(qtElsewhere).cpuMs);
         std::fflush(stdout);
     }
     // The largest pictures the game shows: just within and just beyond its limits.
