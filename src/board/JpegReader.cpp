@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -127,28 +128,33 @@ private:
 
 constexpr std::size_t kReadSize = 64 * 1024;
 
-// The orientation tag of an Exif block (the body of an APP1 marker): 1 to 8, 0 when it has none.
-int exifOrientation(const uchar *data, std::size_t size)
+// The orientation of an Exif block (the body of an APP1 marker): its first directory's
+// orientation tag, 1 to 8, or 0 when it has none. Nothing when the block is no Exif block or is
+// malformed: no TIFF header of either byte order with its 42, or a first directory that does not
+// lie wholly inside the block.
+std::optional<int> exifOrientation(const uchar *data, std::size_t size)
 {
     if (size < 14 || std::memcmp(data, "Exif\0\0", 6) != 0)
-        return 0;
+        return std::nullopt;
     const uchar *tiff = data + 6;
     const std::size_t length = size - 6;
     const bool little = tiff[0] == 'I' && tiff[1] == 'I';
     if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
-        return 0;
+        return std::nullopt;
     const auto u16 = [&](std::size_t at) -> quint32 {
         return little ? quint32(tiff[at] | tiff[at + 1] << 8) : quint32(tiff[at] << 8 | tiff[at + 1]);
     };
     const auto u32 = [&](std::size_t at) -> quint32 { return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2); };
+    if (u16(2) != 42)
+        return std::nullopt;
     const std::size_t directory = u32(4);
-    if (directory > length - 2)
-        return 0;
+    if (directory < 8 || directory > length - 2)
+        return std::nullopt;
     const std::size_t entries = u16(directory);
+    if (entries * 12 > length - directory - 2)
+        return std::nullopt;
     for (std::size_t e = 0; e < entries; ++e) {
         const std::size_t at = directory + 2 + e * 12;
-        if (at + 12 > length)
-            return 0;
         if (u16(at) == 0x0112 && u16(at + 2) == 3 && u32(at + 4) == 1) {
             const quint32 value = u16(at + 8);
             return value >= 1 && value <= 8 ? int(value) : 0;
@@ -188,7 +194,8 @@ struct Reading {
     std::array<JOCTET, kReadSize> buffer {};
     std::array<uchar, 65536> exif {};
     int orientation = 0;
-    bool exifSeen = false;
+    bool exifSeen = false;     // the block that gives the orientation has been read
+    bool headerRead = false;   // the markers before the picture's data have all been read
 
     std::vector<JSAMPLE> row;
     std::vector<uchar> rgb;  // a row of a four-colour file, turned into red, green and blue
@@ -260,7 +267,8 @@ int nextByte(j_decompress_ptr info)
     return *info->src->next_input_byte++;
 }
 
-// An APP1 marker: the first Exif block gives the orientation; the others are skipped unread.
+// An APP1 marker. Only Exif blocks before the picture's data count, and of those the first that
+// is well formed gives the orientation; every other APP1 marker is skipped unread.
 boolean readApp1(j_decompress_ptr info)
 {
     Reading &reading = Reading::of(reinterpret_cast<j_common_ptr>(info));
@@ -268,15 +276,15 @@ boolean readApp1(j_decompress_ptr info)
     const long length = long(high << 8 | nextByte(info)) - 2;
     if (length <= 0)
         return TRUE;
-    if (reading.exifSeen) {
+    if (reading.exifSeen || reading.headerRead) {
         skipInput(info, length);
         return TRUE;
     }
     for (long i = 0; i < length; ++i)
         reading.exif[std::size_t(i)] = uchar(nextByte(info));
-    if (length >= 6 && std::memcmp(reading.exif.data(), "Exif\0\0", 6) == 0) {
+    if (const std::optional<int> orientation = exifOrientation(reading.exif.data(), std::size_t(length))) {
         reading.exifSeen = true;
-        reading.orientation = exifOrientation(reading.exif.data(), std::size_t(length));
+        reading.orientation = *orientation;
     }
     return TRUE;
 }
@@ -297,6 +305,7 @@ JpegRead decodeRows(Reading &r, qint64 memory)
         return r.jumpedFor;
     jpeg_set_marker_processor(&r.info, JPEG_APP0 + 1, readApp1);
     jpeg_read_header(&r.info, TRUE);
+    r.headerRead = true;
     if (r.info.image_width == 0 || r.info.image_height == 0)
         return JpegRead::Failed;
     const QSize natural(int(r.info.image_width), int(r.info.image_height));

@@ -27,12 +27,15 @@ QSize keptSizeOf(QSize size);
 // being torn down.
 void stayOutOfTheWayIfLeaving();
 
-// Whether a decode is to go on. It stops when it is no longer wanted (stop is set) or has used its
-// processor time: a large photo decodes in a fraction of a second, and a picture that needs 15 s
-// is made to be slow and counts as one that does not open.
+// Whether a decode is to go on. It stops when it is no longer wanted (stop is set, seen at the
+// next ask) or has used its processor time (the thread's, looked at every few milliseconds): a
+// large photo decodes in a second or two, and a picture that needs 15 s is made to be slow and
+// counts as one that does not open.
+constexpr qint64 kDecodeProcessorNs = 15'000'000'000;
+
 class DecodeGuard {
 public:
-    explicit DecodeGuard(const std::atomic<bool> &stop);
+    explicit DecodeGuard(const std::atomic<bool> &stop, qint64 processorNs = kDecodeProcessorNs);
     // False once the decode is to stop (and for ever after). Never returns once the game leaves.
     bool goOn();
     bool cutShort() const { return m_cutShort; }
@@ -40,7 +43,9 @@ public:
 
 private:
     const std::atomic<bool> &m_stop;
-    const qint64 m_started;
+    const qint64 m_started;      // the thread's processor time when the decode began
+    const qint64 m_processorNs;  // the processor time it may take
+    qint64 m_nextLook;           // when the processor time is looked at next
     bool m_cutShort = false;
     bool m_overBudget = false;
 };

@@ -58,28 +58,47 @@ void stayOutOfTheWayIfLeaving()
 
 namespace {
 
-constexpr qint64 kDecodeBudgetNs = 15'000'000'000;
+// How often the thread's processor time is looked at: reading it is a system call, and a decode
+// asks whether to go on up to a million times a second (every row group of every scan).
+constexpr qint64 kBudgetLookNs = 10'000'000;
 
-qint64 threadCpuNs()
+qint64 nsOf(clockid_t clock)
 {
     timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+qint64 threadCpuNs() { return nsOf(CLOCK_THREAD_CPUTIME_ID); }
+
+// The time since boot to a few milliseconds, read without a system call.
+qint64 coarseNowNs() { return nsOf(CLOCK_MONOTONIC_COARSE); }
+
 } // namespace
 
-DecodeGuard::DecodeGuard(const std::atomic<bool> &stop) : m_stop(stop), m_started(threadCpuNs()) {}
+DecodeGuard::DecodeGuard(const std::atomic<bool> &stop, qint64 processorNs)
+    : m_stop(stop), m_started(threadCpuNs()), m_processorNs(processorNs), m_nextLook(coarseNowNs() + kBudgetLookNs)
+{
+}
 
+// The stop is looked at every time; the processor time once every kBudgetLookNs of the clock on
+// the wall, which the thread's processor time never outruns: the decode goes at most that far
+// past its budget.
 bool DecodeGuard::goOn()
 {
     stayOutOfTheWayIfLeaving();
     if (m_cutShort)
         return false;
-    if (m_stop.load())
+    if (m_stop.load(std::memory_order_relaxed)) {
         m_cutShort = true;
-    else if (threadCpuNs() - m_started > kDecodeBudgetNs)
-        m_cutShort = m_overBudget = true;
+        return false;
+    }
+    const qint64 now = coarseNowNs();
+    if (now >= m_nextLook) {
+        m_nextLook = now + kBudgetLookNs;
+        if (threadCpuNs() - m_started > m_processorNs)
+            m_cutShort = m_overBudget = true;
+    }
     return !m_cutShort;
 }
 
@@ -92,13 +111,15 @@ using namespace decoding;
 constexpr std::size_t kKeptPictures = 4;  // the entered picture, a photo, two custom pictures
 constexpr int kDecodeThreads = 2;
 constexpr std::size_t kMostPending = 4;  // decodes asked for and not yet done; the oldest gives way
-// Pictures other than JPEG files are decoded at their full size: at most 64 million pixels, and
-// Qt's readers allocate no picture larger than 64 Mi pixels of 32 bits, whatever the file says.
+// Pictures other than JPEG files are decoded at their full size, at most 64 million pixels.
 constexpr qint64 kMostOtherPixels = 64'000'000;
-constexpr int kReaderAllocationMiB = 256;
 // What reducing a picture decoded at its full size takes beside it: thinned to twice the kept
 // size (at most 8 bytes a pixel), then scaled to the kept size.
 constexpr qint64 kKeepingMemory = qint64(2 * kKeptSide) * (2 * kKeptSide) * 8 + qint64(kKeptSide) * kKeptSide * 4;
+// Qt's readers allocate no picture larger than what the large decode leaves beside the keeping,
+// whatever the file says: 348 MiB, so a PNG of 16 bits a colour (read at 8 bytes a pixel) shows up
+// to 45 million pixels, one of 8 bits (4 bytes a pixel) up to the 64 million.
+constexpr int kReaderAllocationMiB = int((kLargeDecodeMemory - kKeepingMemory) / kMiB);
 
 // What identifies a picture file's content: its path, the file it names and that file's size,
 // modification and change times to the nanosecond. Rewriting or replacing a file changes its

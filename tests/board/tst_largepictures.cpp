@@ -3,10 +3,12 @@
 // and a picture stretched over a large area is kept scaled without ever showing a stale one.
 
 #include "PictureFiles.h"
+#include "ProcessFigures.h"
 #include "board/OtherAreasSupport.h"
 
 #include "board/AreaContents.h"
 #include "board/Painters.h"
+#include "board/PictureDecoding.h"
 #include "words/BuiltinCatalogue.h"
 
 #include <QBuffer>
@@ -21,6 +23,7 @@ const QSize kSize(300, 151);
 const QRect kInside(1, 1, 298, 149);
 constexpr QRgb kCategoryColour = 0x3366AA;
 constexpr QRgb kUserColour = 0xE0A030;
+constexpr qint64 kMiB = 1024 * 1024;
 
 // A picture of noise, saved so that its file is large (over 2 MiB, a real photo's size), with a
 // solid block of colour in its middle third.
@@ -194,6 +197,52 @@ private slots:
         const QImage shown = render(board::paintCatPictArea, kSize, f.game);
         QCOMPARE(boundsOf(shown, kUserColour, 8), board::fittedPictureRect(size, kSize.width(), kSize.height()));
         QVERIFY(f.log.only({"beep"}).isEmpty());
+    }
+
+    // Photos saved by raw converters, 16 bits a channel (read at 8 bytes a pixel): up to 45
+    // million pixels they show at the end of their word, fitted by their own size, with no beep,
+    // their decode within the large decode's memory; a larger one gives the photo category's
+    // picture and a beep, and is never decoded.
+    void sixteenBitPngs_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("alpha");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("40 megapixels") << QSize(7744, 5184) << false << true;
+        QTest::newRow("45 megapixels, with alpha") << QSize(8256, 5504) << true << true;
+        QTest::newRow("46 megapixels") << QSize(8288, 5520) << false << false;
+    }
+    void sixteenBitPngs()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, alpha);
+        QFETCH(bool, shown);
+        AreaFixture f;
+        const QString path = f.platform.documents + QStringLiteral("/Matterhorn.png");
+        QVERIFY(testpictures::writeFlatPng16(path, size, QRgba64::fromRgba64(0xE0E0, 0xA0A0, 0x3030, 0xFFFF), alpha));
+        QVERIFY(QFileInfo(path).size() < 2'000'000);
+        f.game.ps.wordsource = 2;
+        f.game.ps.stretchphotos = 0;
+        f.game.PhotoPictureFileItem = path;
+        f.game.TimeToUsePhotoPictureFlag = true;
+        using namespace processfigures;
+        const bool measured = resetPeakMemory();
+        const qint64 before = statusBytes("VmRSS");
+        render(board::paintCatPictArea, kSize, f.game);
+        QVERIFY(QTest::qWaitFor([&] { return f.log.entries().contains(QStringLiteral("mark CatPictArea")); }, 60000));
+        const qint64 peak = statusBytes("VmHWM") - before;
+        const QImage painted = render(board::paintCatPictArea, kSize, f.game);
+        if (!shown) {
+            QCOMPARE(boundsOf(painted, colourOf("PhotoCat.png"), 8), kInside);
+            QCOMPARE(f.log.only({"beep"}), QStringList{QStringLiteral("beep")});
+            QVERIFY2(!measured || peak < 16 * kMiB, qPrintable(QStringLiteral("%1 MiB at the peak").arg(peak / kMiB)));
+            return;
+        }
+        QCOMPARE(boundsOf(painted, kUserColour, 8), board::fittedPictureRect(size, kSize.width(), kSize.height()));
+        QVERIFY(f.log.only({"beep"}).isEmpty());
+        if (measured)
+            QVERIFY2(peak <= board::decoding::kLargeDecodeMemory,
+                     qPrintable(QStringLiteral("%1 MiB at the peak").arg(peak / kMiB)));
     }
 
     // Decoding started with the game leaves the picture ready for its end; what was under way

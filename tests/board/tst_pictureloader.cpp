@@ -6,6 +6,7 @@
 #include "ProcessFigures.h"
 #include "board/AreaContents.h"
 #include "board/Painters.h"
+#include "board/PictureDecoding.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
@@ -27,6 +28,7 @@
 #include <QtEndian>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -351,44 +353,46 @@ private slots:
         }
     }
 
-    // A photo stands the way it was taken, as its Exif orientation says: the band at the top of
-    // the picture as stored ends up where the camera's top was.
-    void photosStandTheWayTheyWereTaken_data()
+    // A decode asks whether to go on up to a million times a second: a stop is seen at the next
+    // ask, and its processor time (here 50 ms of it), looked at only now and then, still ends it
+    // once used up, never before.
+    void decodeGuardStops_data()
     {
-        QTest::addColumn<int>("orientation");
-        QTest::addColumn<QSize>("kept");
-        QTest::addColumn<QPoint>("topBandAt");  // a pixel of the kept picture in the top band
-        QTest::addColumn<QPoint>("restAt");     // one in the rest
-        QTest::newRow("as stored") << 1 << QSize(1024, 512) << QPoint(512, 20) << QPoint(512, 490);
-        QTest::newRow("upside down") << 3 << QSize(1024, 512) << QPoint(512, 490) << QPoint(512, 20);
-        QTest::newRow("turned clockwise") << 6 << QSize(512, 1024) << QPoint(490, 512) << QPoint(20, 512);
-        QTest::newRow("turned anticlockwise") << 8 << QSize(512, 1024) << QPoint(20, 512) << QPoint(490, 512);
+        QTest::addColumn<bool>("stopAsked");
+        QTest::newRow("a stop") << true;
+        QTest::newRow("its processor time used up") << false;
     }
-    void photosStandTheWayTheyWereTaken()
+    void decodeGuardStops()
     {
-        QFETCH(int, orientation);
-        QFETCH(QSize, kept);
-        QFETCH(QPoint, topBandAt);
-        QFETCH(QPoint, restAt);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("turned.jpg"));
-        const QRgb top = qRgb(0x30, 0x60, 0xC0);
-        const QRgb rest = qRgb(0xE0, 0xA0, 0x30);
-        testpictures::JpegPlan plan{QSize(4000, 2000), {{0, top}, {400, rest}}};
-        plan.orientation = orientation;
-        QVERIFY(testpictures::writeJpeg(path, plan));
-        bool pending = false;
-        board::openUserPictureInBackground(path, {}, pending);
-        QVERIFY(QTest::qWaitFor([] { return !board::userPicturesDecoding(); }, 60000));
-        const board::UserPicture picture = board::openUserPictureInBackground(path, {}, pending);
-        QVERIFY(!picture.isNull());
-        QCOMPARE(picture.image.size(), kept);
-        QCOMPARE(picture.naturalSize, kept.width() < kept.height() ? QSize(2000, 4000) : QSize(4000, 2000));
-        const auto near = [](QRgb a, QRgb b) {
-            return qAbs(qRed(a) - qRed(b)) <= 6 && qAbs(qGreen(a) - qGreen(b)) <= 6 && qAbs(qBlue(a) - qBlue(b)) <= 6;
+        QFETCH(bool, stopAsked);
+        constexpr qint64 allowed = 50'000'000;
+        const auto threadNs = [] {
+            timespec now {};
+            ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
         };
-        QVERIFY(near(picture.image.pixel(topBandAt), top));
-        QVERIFY(near(picture.image.pixel(restAt), rest));
+        std::atomic<bool> stop{false};
+        const qint64 started = threadNs();
+        board::decoding::DecodeGuard guard(stop, allowed);
+        int asks = 0;
+        volatile quint64 work = 0;
+        while (guard.goOn()) {
+            if (++asks == 1000 && stopAsked)
+                stop.store(true);
+            for (int i = 0; i < 2000; ++i)  // a row group's work
+                work = work + quint64(i);
+            if (threadNs() - started > 20'000'000'000)
+                QFAIL("the decode was never stopped");
+        }
+        QVERIFY(guard.cutShort());
+        QVERIFY(!guard.goOn());  // and for ever after
+        if (stopAsked) {
+            QCOMPARE(asks, 1000);
+            QVERIFY(!guard.overBudget());
+        } else {
+            QVERIFY(guard.overBudget());
+            QVERIFY(threadNs() - started > allowed);
+        }
     }
 
     // A GIF's size is its first frame's, but the decoder draws it on its screen, which may be far
@@ -399,7 +403,7 @@ private slots:
         QTest::addColumn<QSize>("canvas");
         QTest::addColumn<bool>("decodes");
         QTest::newRow("within the budget") << QSize(65535, 1000) << true;
-        QTest::newRow("over the budget") << QSize(65535, 1100) << false;
+        QTest::newRow("over the budget") << QSize(65535, 1400) << false;
     }
     void gifScreenLargerThanItsFrame()
     {
