@@ -3,7 +3,7 @@
 
 PACKAGES := qt6-base-dev libpulse0 libpulse-dev qt6-speech-dev qt6-declarative-dev \
             qt6-speech-flite-plugin cmake ninja-build g++ fonts-dejavu-core \
-            fonts-noto-color-emoji espeak-ng flite1-dev libjpeg-dev
+            fonts-noto-color-emoji espeak-ng flite1-dev libjpeg-dev zlib1g-dev
 BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 
