@@ -119,6 +119,21 @@ void OutputDriver::requested(qint64 count)
     schedule();
 }
 
+namespace {
+
+// The loudest sample of frames, or of as many as `edge` at one end of them.
+int level(const std::vector<qint16> &frames, std::size_t edge, bool atTheEnd)
+{
+    const std::size_t n = std::min(edge, frames.size());
+    const auto from = atTheEnd ? frames.end() - qsizetype(n) : frames.begin();
+    int loudest = 0;
+    for (auto f = from; f != from + qsizetype(n); ++f)
+        loudest = std::max(loudest, std::abs(int(*f)));
+    return loudest;
+}
+
+} // namespace
+
 void OutputDriver::feed(qint64 count)
 {
     if (count <= 0)
@@ -129,22 +144,33 @@ void OutputDriver::feed(qint64 count)
     m_mixer.mix(m_piece.data(), count);
     m_port.write(m_piece.data(), count);
     m_mixer.outputHolds(m_port.held());
+    const std::size_t edge = std::size_t(frames(kEdgeMilliseconds));
+    if (m_ranDry)
+        tellRanDry(m_tailLevel >= kHeardLevel && level(m_piece, edge, false) >= kHeardLevel);
+    m_tailLevel = level(m_piece, edge, true);
+}
+
+void OutputDriver::tellRanDry(bool cut)
+{
+    m_ranDry = false;
+    if (cut)
+        qCDebug(lcSound) << "output ran dry: it holds" << milliseconds(m_length) << "ms from now on";
+    else
+        qCDebug(lcSound) << "output ran dry in silence: it holds" << milliseconds(m_length) << "ms from now on";
 }
 
 void OutputDriver::underflow()
 {
     if (m_state != State::Playing)
         return;
-    // The server has played all that was written: the silence cuts into a sound only when the
-    // mixer is still playing one (else it comes after the last sound's end).
-    const bool sounding = m_mixer.playing();
     if (m_length < frames(kLongestBufferMilliseconds))
         setLength(frames(m_length < frames(kMiddleBufferMilliseconds) ? kMiddleBufferMilliseconds : kLongestBufferMilliseconds));
     m_lastChange = m_port.now();
-    if (sounding)
-        qCDebug(lcSound) << "output ran dry: it holds" << milliseconds(m_length) << "ms from now on";
-    else
-        qCDebug(lcSound) << "output ran dry in silence: it holds" << milliseconds(m_length) << "ms from now on";
+    // The server has played all that was written: the silence cuts into a sound when what it
+    // played last and what is written next are both heard. Told once the next piece is mixed.
+    if (m_ranDry)
+        tellRanDry(false);
+    m_ranDry = true;
 }
 
 void OutputDriver::settle(bool allDue)
@@ -173,6 +199,8 @@ void OutputDriver::setLength(qint64 count)
 
 void OutputDriver::rest()
 {
+    if (m_ranDry)
+        tellRanDry(false);
     m_port.pause(true);
     m_state = State::Resting;
     m_watchAt = -1;
@@ -191,6 +219,9 @@ void OutputDriver::lost()
 void OutputDriver::lose(const char *why, bool hung)
 {
     const qint64 now = m_port.now();
+    if (m_ranDry)
+        tellRanDry(false);
+    m_tailLevel = 0;
     m_port.disconnect();
     m_state = State::Lost;
     // A server coming back (a restart, or going on after it was stopped) catches up with its

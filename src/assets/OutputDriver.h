@@ -16,7 +16,8 @@
 //   again after a pause that grows, short at first (a restarting server), then long (none at
 //   all), at once when someone wants to play, and soon after a change where its socket appears.
 // - A request that comes more than kLateMilliseconds after the one before, with sound to play, is
-//   logged with how late it was.
+//   logged with how late it was. Each underrun is logged once, saying whether it cut into a
+//   sound or fell where nothing was heard.
 
 #include "assets/OutputPort.h"
 #include "assets/SoundMixer.h"
@@ -89,6 +90,8 @@ private:
     void wakeUp();
     void rest();
     void feed(qint64 count);
+    // Logs the last underrun: whether its silence cut into a sound.
+    void tellRanDry(bool cut);
     // One step back down when the last change is shrinkStepMilliseconds old (every step due at
     // a wake, when nothing is heard).
     void settle(bool allDue);
@@ -115,6 +118,12 @@ private:
     qint64 m_lastRequest = -1;  // while playing
     qint64 m_quietSince = -1;  // while playing
     std::vector<qint16> m_piece;
+    // An underrun is logged as cutting into a sound when the last kEdgeMilliseconds written
+    // before it and the first written after it reach kHeardLevel.
+    static constexpr int kEdgeMilliseconds = 2;
+    static constexpr int kHeardLevel = 64;
+    int m_tailLevel = 0;  // of the last piece written
+    bool m_ranDry = false;  // an underrun to be logged at the next piece
 };
 
 } // namespace assets

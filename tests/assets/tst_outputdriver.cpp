@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(withoutSilences(rig.server.heard), *sound);
     }
 
-    // The server runs dry after the last sound was all written: nothing is cut, and the log says
+    // The server runs dry after the last sound was all heard: nothing is cut, and the log says
     // so; the stream holds more all the same.
     void anUnderrunAfterTheLastSoundIsToldApart()
     {
@@ -243,7 +243,7 @@ private slots:
         Rig rig;
         QVERIFY(rig.started());
         QVERIFY(rig.play(hum(20)));
-        QVERIFY(rig.server.runUntil([&] { return !rig.mixer.playing(); }, 100));
+        QVERIFY(rig.server.runUntil([&] { return rig.mixer.quiet(); }, 500));
         rig.server.holdLoop(300);
         rig.server.run(100);
         QCOMPARE(rig.server.underflows, 1);
