@@ -6,6 +6,7 @@
 #include "app/PrefsFile.h"
 #include "app/PrefsLock.h"
 #include "app/StartUp.h"
+#include "support/GameFixture.h"
 #include "support/TestResources.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -19,6 +20,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -119,6 +122,64 @@ private:
     static inline int s_landed = 0;
     PrefsSaveCalls m_saved;
 };
+
+// While this lives, a save's rename first lets `meanwhile` happen: its copy stopped between its
+// last look at the record and putting its own in place. Only the first rename does.
+class HeldRename {
+public:
+    explicit HeldRename(std::function<void()> meanwhile) : m_saved(prefsSaveCalls())
+    {
+        s_meanwhile = std::move(meanwhile);
+        prefsSaveCalls().rename = [](const char *from, const char *to) {
+            if (s_meanwhile) {
+                const auto meanwhile = std::exchange(s_meanwhile, nullptr);
+                meanwhile();
+            }
+            return ::rename(from, to);
+        };
+    }
+    ~HeldRename()
+    {
+        prefsSaveCalls() = m_saved;
+        s_meanwhile = nullptr;
+    }
+
+private:
+    static inline std::function<void()> s_meanwhile;
+    PrefsSaveCalls m_saved;
+};
+
+// While this lives, a save waiting for another copy's lock does not sleep: its pauses are
+// counted, and the first lets `atFirst` happen (what the other copy does meanwhile).
+class LockWait {
+public:
+    explicit LockWait(std::function<void()> atFirst = nullptr) : m_saved(prefsSaveCalls())
+    {
+        s_atFirst = std::move(atFirst);
+        s_pauses = 0;
+        prefsSaveCalls().pause = [](int) {
+            if (s_pauses++ == 0 && s_atFirst)
+                s_atFirst();
+        };
+    }
+    ~LockWait()
+    {
+        prefsSaveCalls() = m_saved;
+        s_atFirst = nullptr;
+    }
+    int pauses() const { return s_pauses; }
+
+private:
+    static inline std::function<void()> s_atFirst;
+    static inline int s_pauses = 0;
+    PrefsSaveCalls m_saved;
+};
+
+// The new records being written beside the record (a save's, before its rename).
+QStringList savesIn(const QString &folder)
+{
+    return QDir(folder).entryList({kThePrefName + QStringLiteral(".saving-*")}, QDir::Files | QDir::Hidden);
+}
 
 // Writes bytes into the file at path in place (the same file, as an editor may), not by rename.
 bool writeInPlace(const QString &path, const QByteArray &bytes)
@@ -338,32 +399,245 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("not a record\n"));
     }
 
-    // A copy stopped in the middle of its save holds the lock: the other copy's save waits a
-    // while, then goes on and counts as it should.
-    void aLockThatIsNeverFreedDoesNotStopTheSave()
+    // The other copy holds the lock (it is saving): a save waits for it, however long its save
+    // takes on a slow disk, then reads what it wrote. A copy that keeps the lock past the wait
+    // (stopped, or on a disk that hangs) may still put its record in place: the save is given up
+    // with an alert rather than write over it, and the next one counts everything. The lock of a
+    // copy that has ended is taken at once; one that cannot be taken (a copy on another machine,
+    // ended a moment ago) holds the save up for the wait only.
+    void aSaveWaitsForTheCopyHoldingTheLock_data()
     {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("a running copy, which frees it") << "frees";
+        QTest::newRow("a running copy, which keeps it") << "keeps";
+        QTest::newRow("a copy that has ended") << "ended";
+        QTest::newRow("a copy on another machine that has ended") << "elsewhere";
+    }
+    void aSaveWaitsForTheCopyHoldingTheLock()
+    {
+        QFETCH(QString, holder);
         SharedFolder folder;
         const QString &preferences = folder.preferences;
         const QString &path = folder.path;
         QVERIFY(folder.holdPlayersRecord());
         Copy copy(preferences);
         copy.play(false);
-        QLockFile stopped(path + QStringLiteral(".lock"));
-        QVERIFY(stopped.tryLock(0));
-        QVERIFY(copy.save());
-        QCOMPARE(recordIn(path).totallosses, 12);
-        QCOMPARE(recordIn(path).programstarts, 42);
+        const QString lockPath = path + QStringLiteral(".lock");
+        QLockFile other(lockPath);
+        if (holder == QLatin1String("ended")) {
+            const qint64 pid = endedProcess();
+            QVERIFY(pid > 0);
+            QVERIFY(writeFile(lockPath, QByteArray::number(pid) + "\nquillgrove\n" + QSysInfo::machineHostName().toUtf8() +
+                                            '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n'));
+        } else if (holder == QLatin1String("elsewhere")) {
+            QVERIFY(writeFile(lockPath, "4242\nquillgrove\nelsewhere.example\n0123456789abcdef\nfedcba9876543210\n"));
+        } else {
+            QVERIFY(other.tryLock(0));
+        }
+        // What the other copy saves while it holds the lock: its start and a game it won.
+        ThePrefsStruct others = recordIn(path);
+        others.programstarts += 1;
+        others.totalgames += 1;
+        others.totalwins += 1;
+        const bool frees = holder == QLatin1String("frees");
+        bool saved = false;
+        int pauses = 0;
+        {
+            LockWait wait([&] {
+                if (frees) {
+                    QVERIFY(writeFile(path, others.StringValue()));
+                    other.unlock();
+                }
+            });
+            saved = copy.save();
+            pauses = wait.pauses();
+        }
+        if (holder == QLatin1String("keeps")) {
+            QVERIFY(!saved);
+            QCOMPARE(copy.beeps(), 1);
+            QCOMPARE(readFile(path), playersRecord());
+            QCOMPARE(filesIn(preferences), (QStringList{kThePrefName, kThePrefName + QStringLiteral(".lock")}));
+            other.unlock();
+            QVERIFY(copy.save());
+            QCOMPARE(recordIn(path).programstarts, 42);
+            QCOMPARE(recordIn(path).totallosses, 12);
+            return;
+        }
+        QVERIFY(saved);
+        QCOMPARE(copy.beeps(), 0);
+        QCOMPARE(pauses > 0, holder != QLatin1String("ended"));
+        const ThePrefsStruct stored = recordIn(path);
+        QCOMPARE(stored.programstarts, frees ? 43 : 42);
+        QCOMPARE(stored.totalgames, frees ? 43 : 42);
+        QCOMPARE(stored.totalwins, frees ? 31 : 30);
+        QCOMPARE(stored.totallosses, 12);
+        if (holder == QLatin1String("elsewhere"))
+            QCOMPARE(filesIn(preferences), (QStringList{kThePrefName, kThePrefName + QStringLiteral(".lock")}));
+        else
+            QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
     }
 
-    // A save whose flush to the disk is slow (a network home) outlasts the other copy's wait for
-    // the lock: the other copy saves meanwhile, and the slow save, about to put its record in
-    // place, finds the file changed. It reads and merges that file again: no start and no game of
-    // either copy is lost.
+    // A copy stopped between its last look at the record and its rename still holds the lock:
+    // the other copy, closing meanwhile, gives its save up rather than have its record written
+    // over, and the save that follows counts both copies' starts and games.
+    void aCopyStoppedBeforeItsRenameIsNotWrittenOver()
+    {
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
+        Copy first(preferences);
+        Copy second(preferences);
+        first.play(true);
+        second.play(false);
+        {
+            HeldRename stopped([&] {
+                const LockWait wait;
+                QVERIFY(!second.save());
+                QVERIFY(wait.pauses() > 0);
+            });
+            QVERIFY(first.save());
+        }
+        QCOMPARE(first.beeps(), 0);
+        QCOMPARE(second.beeps(), 1);
+        QCOMPARE(recordIn(path).counters(), first.w().ps.counters());
+        second.w().close();
+        first.w().close();
+        const ThePrefsStruct stored = recordIn(path);
+        QCOMPARE(stored.programstarts, 43);
+        QCOMPARE(stored.totalgames, 43);
+        QCOMPARE(stored.totalwins, 31);
+        QCOMPARE(stored.totallosses, 12);
+        QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
+    }
+
+    // A copy starting while the other is saving leaves that save's new file alone (it is not a
+    // leftover, and the other copy holds the lock), and the leftover of a save killed earlier
+    // with it; a later start, with no copy saving, clears the leftover.
+    void aStartLeavesTheOtherCopysSaveAlone()
+    {
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
+        const QString leftover = QDir(preferences).filePath(kThePrefName + QStringLiteral(".saving-K1lLed"));
+        Copy first(preferences);
+        first.play(true);
+        std::optional<Copy> second;
+        {
+            SlowFlush slow([&] {
+                QVERIFY(writeFile(leftover, playersRecord()));
+                const QStringList saves = savesIn(preferences);  // the first copy's and the leftover
+                QCOMPARE(saves.size(), 2);
+                second.emplace(preferences);
+                QCOMPARE(savesIn(preferences), saves);
+            });
+            QVERIFY(first.save());
+            QCOMPARE(slow.landed(), 1);
+        }
+        QCOMPARE(first.beeps(), 0);
+        QVERIFY(second);
+        QCOMPARE(second->beeps(), 0);
+        QCOMPARE(second->w().ps.programstarts, 42);
+        QCOMPARE(recordIn(path).totalwins, 31);
+        QVERIFY(QFile::exists(leftover));
+        second->play(false);
+        second->w().close();
+        first.w().close();
+        const ThePrefsStruct stored = recordIn(path);
+        QCOMPARE(stored.programstarts, 43);
+        QCOMPARE(stored.totalgames, 43);
+        QCOMPARE(stored.totalwins, 31);
+        QCOMPARE(stored.totallosses, 12);
+
+        Copy third(preferences);
+        QCOMPARE(third.w().ps.programstarts, 44);
+        QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
+    }
+
+    // A save's new file removed before its rename (by an older copy of the game clearing
+    // leftovers as it starts, lock or not): the save writes it again. When it keeps being
+    // removed, the save ends after a few tries with an alert, the record as it was.
+    void aSaveWhoseNewFileIsRemovedWritesItAgain_data()
+    {
+        QTest::addColumn<bool>("every");
+        QTest::newRow("removed once") << false;
+        QTest::newRow("removed at every try") << true;
+    }
+    void aSaveWhoseNewFileIsRemovedWritesItAgain()
+    {
+        QFETCH(bool, every);
+        SharedFolder folder;
+        const QString &preferences = folder.preferences;
+        const QString &path = folder.path;
+        QVERIFY(folder.holdPlayersRecord());
+        Copy copy(preferences);
+        copy.play(true);
+        {
+            SlowFlush slow(
+                [&] {
+                    const QStringList saves = savesIn(preferences);
+                    QCOMPARE(saves.size(), 1);
+                    for (const QString &name : saves)
+                        QVERIFY(QFile::remove(QDir(preferences).filePath(name)));
+                },
+                every);
+            QCOMPARE(copy.save(), !every);
+            QCOMPARE(slow.landed() > 1, every);
+        }
+        QCOMPARE(copy.beeps(), every ? 1 : 0);
+        if (every) {
+            QCOMPARE(readFile(path), playersRecord());
+        } else {
+            QCOMPARE(recordIn(path).programstarts, 42);
+            QCOMPARE(recordIn(path).totalgames, 42);
+            QCOMPARE(recordIn(path).totalwins, 31);
+        }
+        QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
+    }
+
+    // The statistics on the board show the counts the save merged from the other copy's record.
+    void theBoardShowsTheCountsMergedFromTheOtherCopy_data()
+    {
+        QTest::addColumn<bool>("otherCopySaved");
+        QTest::newRow("the other copy saved a game") << true;
+        QTest::newRow("no other copy") << false;
+    }
+    void theBoardShowsTheCountsMergedFromTheOtherCopy()
+    {
+        QFETCH(bool, otherCopySaved);
+        GameFixture f;
+        QTemporaryDir home;
+        f.platform.preferences = home.path();
+        const QString path = QDir(home.path()).filePath(kThePrefName);
+        QVERIFY(writeFile(path, playersRecord()));
+        // The record as this copy read it at its start.
+        QVERIFY(f.game.ps.setStringValue(playersRecord()));
+        f.game.psCountersOnDisk = f.game.ps.counters();
+        ThePrefsStruct others = recordIn(path);
+        if (otherCopySaved) {
+            others.programstarts += 1;
+            others.totalgames += 1;
+            others.totalwins += 1;
+            QVERIFY(writeFile(path, others.StringValue()));
+        }
+        f.log.clear();
+        QVERIFY(savetheprefs(f.game, f.platform.ports()));
+        QCOMPARE(f.game.ps.counters(), others.counters());
+        QCOMPARE(f.log.only({"mark ScoreArea", "repaint ScoreArea"}),
+                 otherCopySaved ? QStringList{"mark ScoreArea"} : QStringList());
+    }
+
+    // Where no lock can be had (something of the player's stands in its place), a save whose
+    // flush to the disk is slow (a network home) lets the other copy's save land meanwhile; a
+    // record written in place by another program lands in the same way. The slow save, about to
+    // put its record in place, finds the file changed. It reads and merges that file again: no
+    // start and no game of either copy is lost.
     void aSaveLandingBeforeTheRenameIsMerged_data()
     {
         QTest::addColumn<QString>("landing");
-        QTest::newRow("the other copy's save") << "save";
-        QTest::newRow("the other copy's save, the record gone before") << "save after removal";
+        QTest::newRow("the other copy's save, no lock to be had") << "save";
+        QTest::newRow("the other copy's save, the record gone before, no lock to be had") << "save after removal";
         QTest::newRow("the other copy's record written in place") << "in place";
     }
     void aSaveLandingBeforeTheRenameIsMerged()
@@ -377,6 +651,11 @@ private slots:
         Copy second(preferences);
         first.play(true);
         second.play(false);
+        QStringList files{kThePrefName};
+        if (landing != QLatin1String("in place")) {
+            files.append(kThePrefName + QStringLiteral(".lock"));
+            QVERIFY(writeFile(QDir(path + QStringLiteral(".lock")).filePath(QStringLiteral("notes")), "the player's\n"));
+        }
         if (landing == QLatin1String("save after removal"))
             QVERIFY(QFile::remove(path));
         {
@@ -396,7 +675,7 @@ private slots:
         QCOMPARE(stored.totalwins, 31);
         QCOMPARE(stored.totallosses, 12);
         QCOMPARE(first.w().ps, stored);
-        QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
+        QCOMPARE(filesIn(preferences), files);
         if (landing == QLatin1String("in place"))
             return;  // the second copy never saved: it would count its game again
         // Both close: nothing is counted twice.
