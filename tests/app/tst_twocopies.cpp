@@ -200,6 +200,16 @@ qint64 endedProcess()
     return pid;
 }
 
+// The lock a copy of the game on this machine left behind when it ended (killed in its save).
+QByteArray lockOfEndedCopy()
+{
+    const qint64 pid = endedProcess();
+    if (pid <= 0)
+        return {};
+    return QByteArray::number(pid) + "\nquillgrove\n" + QSysInfo::machineHostName().toUtf8() + '\n' +
+           QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
 } // namespace
 
 class TestTwoCopies : public QObject {
@@ -425,10 +435,9 @@ private slots:
         const QString lockPath = path + QStringLiteral(".lock");
         QLockFile other(lockPath);
         if (holder == QLatin1String("ended")) {
-            const qint64 pid = endedProcess();
-            QVERIFY(pid > 0);
-            QVERIFY(writeFile(lockPath, QByteArray::number(pid) + "\nquillgrove\n" + QSysInfo::machineHostName().toUtf8() +
-                                            '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n'));
+            const QByteArray lock = lockOfEndedCopy();
+            QVERIFY(!lock.isEmpty());
+            QVERIFY(writeFile(lockPath, lock));
         } else if (holder == QLatin1String("elsewhere")) {
             QVERIFY(writeFile(lockPath, "4242\nquillgrove\nelsewhere.example\n0123456789abcdef\nfedcba9876543210\n"));
         } else {
@@ -752,10 +761,9 @@ private slots:
         } else if (found == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(path));
         } else if (found == QLatin1String("ended")) {
-            const qint64 pid = endedProcess();
-            QVERIFY(pid > 0);
-            QVERIFY(writeFile(path, QByteArray::number(pid) + "\nquillgrove\n" + QSysInfo::machineHostName().toUtf8() +
-                                        '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n'));
+            const QByteArray lock = lockOfEndedCopy();
+            QVERIFY(!lock.isEmpty());
+            QVERIFY(writeFile(path, lock));
         } else if (found == QLatin1String("held")) {
             QVERIFY(running.tryLock(0));
         } else if (found == QLatin1String("empty held")) {
