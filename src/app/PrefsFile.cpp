@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -96,6 +97,12 @@ Place placeOf(const QString &path)
 // ever taken for one.
 const QString kSavingInfix = QStringLiteral(".saving-");
 
+// The lock beside the file that two copies of the game take in turn to save, and how long a save
+// waits for another copy's save to end: one on a slow disk (a network home, a failing stick)
+// takes seconds.
+const QString kLockSuffix = QStringLiteral(".lock");
+constexpr int kLockWaitMs = 10000;
+
 bool isStaleSaveName(const QString &candidate, const QString &fileName)
 {
     const QString prefix = fileName + kSavingInfix;
@@ -113,19 +120,30 @@ bool isStaleSaveName(const QString &candidate, const QString &fileName)
 // Removes the leftovers of the file at path from its own folder, the preferences folder. The
 // saves of a file that a link leads to are made beside that file, in a folder of the player's
 // (a dotfiles folder): nothing is ever removed there.
+//
+// A copy of the game that is saving holds the lock for as long as its new file has that form, so
+// they are removed only while this copy holds the lock. When another copy holds it, they stay
+// for a later start (its save may be the one of them still being written).
 void removeStaleSaves(const QString &path)
 {
     const QFileInfo file(path);
     const QDir folder = file.dir();
     const QString fileName = file.fileName();
-    const QStringList names = folder.entryList({fileName + kSavingInfix + QStringLiteral("??????")},
-                                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const QString stale = folder.filePath(name);
+    const auto isStale = [&](const QString &name) {
         struct stat info {};
-        if (isStaleSaveName(name, fileName) && lstatOf(stale, info) && S_ISREG(info.st_mode))
-            ::unlink(QFile::encodeName(stale).constData());
-    }
+        return isStaleSaveName(name, fileName) && lstatOf(folder.filePath(name), info) && S_ISREG(info.st_mode);
+    };
+    QStringList names = folder.entryList({fileName + kSavingInfix + QStringLiteral("??????")},
+                                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeIf([&](const QString &name) { return !isStale(name); });
+    if (names.isEmpty())
+        return;  // the lock is not even looked at
+    const PrefsLock lock(path + kLockSuffix, 0);
+    if (!lock.isLocked())
+        return;
+    for (const QString &name : std::as_const(names))
+        if (isStale(name))
+            ::unlink(QFile::encodeName(folder.filePath(name)).constData());
 }
 
 // Vanished: gone since it was looked at, or no longer a regular file.
@@ -239,12 +257,9 @@ bool writeWhole(const PrefsSaveCalls &calls, int fd, const QByteArray &bytes)
     return true;
 }
 
-// The lock beside the file that two copies of the game saving at once take in turn, and how
-// long a save waits for it.
-const QString kLockSuffix = QStringLiteral(".lock");
-constexpr int kLockWaitMs = 500;
 // How many times a save reads and merges the file when other saves keep landing before its own
-// is in place; then it gives up rather than write over what it has not read.
+// is in place (or its new file keeps being removed); then it gives up rather than write over
+// what it has not read.
 constexpr int kMostMerges = 4;
 
 // The counters on the disk plus what mine added to them since they were `since` (a reset counts
@@ -340,6 +355,8 @@ public:
         m_fd = -1;
     }
     void keep() { m_kept = true; }
+    // Gone from under its name (removed by another program): nothing of ours is left to remove.
+    void lose() { m_kept = true; }
 
 private:
     QByteArray m_name;
@@ -352,7 +369,7 @@ private:
 
 PrefsSaveCalls &prefsSaveCalls()
 {
-    static PrefsSaveCalls calls{::write, ::fsync, ::rename};
+    static PrefsSaveCalls calls{::write, ::fsync, ::rename, [](int milliseconds) { QThread::msleep(milliseconds); }};
     return calls;
 }
 
@@ -378,16 +395,22 @@ bool savetheprefs(Game &game, Platform &platform)
         return false;
     }
     QDir().mkpath(QFileInfo(path).path());  // when this fails, so does the open below
+    const PrefsSaveCalls &calls = prefsSaveCalls();
     // Another copy of the game saving at the same moment waits for this save to end, so it
-    // reads the record this one writes. A lock that cannot be had (a folder that cannot take it,
-    // a copy stopped or slowed in the middle of its save) does not stop the save.
-    const PrefsLock lock(path + kLockSuffix, kLockWaitMs);
+    // reads the record this one writes; this one waits for it in the same way. A copy that keeps
+    // the lock past the wait (stopped, or on a disk that hangs) may still put its record in
+    // place: this save is given up rather than write over it. Where no copy can hold a lock (what
+    // stands in its place is not ours to remove), the save goes on without it.
+    const PrefsLock lock(path + kLockSuffix, kLockWaitMs, calls.pause);
+    if (lock.state() == PrefsLock::State::Busy) {
+        platform.alert.beep();
+        return false;
+    }
     const Place place = placeOf(path);
     if (place.kind == Place::Other || (place.kind == Place::Regular && isReadOnly(place.path))) {
         platform.alert.beep();
         return false;
     }
-    const PrefsSaveCalls &calls = prefsSaveCalls();
     const QByteArray target = QFile::encodeName(place.path);
     for (int merges = 1;; ++merges) {
         ThePrefsStruct record = game.ps;
@@ -421,6 +444,13 @@ bool savetheprefs(Game &game, Platform &platform)
             return false;
         }
         if (calls.rename(file.name().constData(), target.constData()) != 0) {
+            // The new file was removed before it was put in place (by another program, or by an
+            // older copy of the game that cleared such files without the lock): it is written
+            // again.
+            if (errno == ENOENT && merges < kMostMerges) {
+                file.lose();
+                continue;
+            }
             platform.alert.beep();
             return false;
         }

@@ -22,32 +22,39 @@ inline const QString kRejectedPrefsName = QStringLiteral("Quillgrove3Prefs.rejec
 // that is there keeps its permissions, and one the player made read-only is left as it is.
 //
 // Two copies of the game may run at once on the same file: the save takes a lock beside the file
-// ("Quillgrove3Prefs.lock"; when it cannot be had within a moment the save goes on without it),
-// reads the file again, and the record's counters (program starts, games, wins, losses) become
-// the file's plus what this copy added since it last read or wrote the file, so no start and no
-// game of the other copy is lost; everything else is this copy's record. Just before the new file
-// is put in place the save looks again: when another save (one that gave up waiting for the lock)
-// has put its record there meanwhile, that record is read and merged in turn, a few times at
-// most. The record in memory takes the counters written. Something in the file's place that is
-// not a whole record of this format is kept aside first, as the load does; when it cannot be,
+// ("Quillgrove3Prefs.lock"), waiting a few seconds for another copy's save to end, reads the file
+// again, and the record's counters (program starts, games, wins, losses) become the file's plus
+// what this copy added since it last read or wrote the file, so no start and no game of the other
+// copy is lost; everything else is this copy's record. A lock whose copy has ended is taken; one
+// that a running copy keeps past the wait ends the save (an alert, nothing written), since that
+// copy may still put its record in place; where no lock can be had and no running copy holds it
+// (something that is not ours stands in its place) the save goes on without it. Just before the
+// new file is put in place the save looks again: when something else has put a record there
+// meanwhile, that record is read and merged in turn, a few times at most; a new file that was
+// removed before it was put in place is written again. The record in memory takes the counters
+// written (and the statistics are redrawn when they changed). Something in the file's place that
+// is not a whole record of this format is kept aside first, as the load does; when it cannot be,
 // nothing is written.
 //
 // True when written; false, after one alert sound, when there is no preferences folder, when
-// the file cannot be created, when it is read-only, when something other than a regular file
-// stands in its place (a folder, a device, a pipe, a link to one of them, a loop of links), which
-// is left alone, when other saves kept replacing the file faster than this one could read it, when
+// the file cannot be created, when another copy kept the lock past the wait, when it is
+// read-only, when something other than a regular file stands in its place (a folder, a device, a
+// pipe, a link to one of them, a loop of links), which is left alone, when other saves kept
+// replacing the file (or removing the new one) faster than this one could read it, when
 // this run must not write over the file (it was refused at start and could not be kept aside,
 // or it is no record and cannot be kept aside now), or when the new file cannot be written
 // whole, flushed to the disk or put in the old one's place (a full, failing or read-only disk):
 // the old file is then left exactly as it was and the game goes on.
 bool savetheprefs(Game &game, Platform &platform);
 
-// The system calls through which the save writes, flushes and replaces the file. They stand in
-// one place so that a full or failing disk can be tried on the save.
+// The system calls through which the save writes, flushes and replaces the file, and sleeps
+// while it waits for another copy's lock. They stand in one place so that a full or failing disk,
+// or another copy at any of these steps, can be tried on the save.
 struct PrefsSaveCalls {
     ssize_t (*write)(int fd, const void *bytes, size_t size);
     int (*fsync)(int fd);
     int (*rename)(const char *from, const char *to);
+    void (*pause)(int milliseconds);
 };
 PrefsSaveCalls &prefsSaveCalls();
 
@@ -55,7 +62,8 @@ PrefsSaveCalls &prefsSaveCalls();
 // passed the check; otherwise false, with the record holding the defaults (and this copy of
 // the game counting from nothing, for the merge of the save). Before anything is
 // read, the temporary files an interrupted save can leave beside the file are removed from the
-// preferences folder (only there: where a link leads is the player's own folder). A file
+// preferences folder (only there: where a link leads is the player's own folder), and only while
+// no other copy holds the lock, since one of them may be that copy's save in progress. A file
 // that is refused (shorter than the record, or failing the check) or that cannot be read is
 // first moved aside, beside itself (beside the file a link leads to), as "Quillgrove3Prefs.rejected" (replacing an older copy;
 // the next free name of rejectedPrefsNames when something else has that name), so the player's

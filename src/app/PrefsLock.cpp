@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSysInfo>
+#include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -66,10 +69,55 @@ bool clearNonLock(const QString &lockPath)
     return false;
 }
 
+// Whether a running copy may still hold the lock at path that could not be taken. A running
+// copy keeps its lock's file locked, so what decides is whether it is locked; where the disk
+// keeps no locks (a network home without its lock service), a lock that names a process of this
+// machine counts as held while that process runs.
+bool holderIsRunning(const QLockFile &lock, const QString &lockPath)
+{
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;  // gone meanwhile
+    const int locked = ::flock(fd, LOCK_SH | LOCK_NB);
+    const int error = errno;
+    ::close(fd);
+    if (locked == 0)
+        return false;
+    if (error == EWOULDBLOCK || error == EINTR)
+        return true;
+    qint64 process = 0;
+    QString machine;
+    return lock.getLockInfo(&process, &machine, nullptr) && machine == QSysInfo::machineHostName() &&
+           (::kill(pid_t(process), 0) == 0 || errno != ESRCH);
+}
+
 } // namespace
 
-PrefsLock::PrefsLock(const QString &path, int waitMs) : m_lock(path)
+PrefsLock::PrefsLock(const QString &path, int waitMs, Pause pause) : m_lock(path)
 {
-    if (clearNonLock(path))
-        m_lock.tryLock(waitMs);
+    if (!clearNonLock(path))
+        return;
+    // Short pauses, so that the lock is had soon after the other copy frees it.
+    constexpr int kPauseMs = 20;
+    for (int waited = 0;; waited += kPauseMs) {
+        // A lock whose copy has ended is taken over within the try.
+        if (m_lock.tryLock(0)) {
+            m_state = State::Held;
+            return;
+        }
+        if (m_lock.error() != QLockFile::LockFailedError)
+            return;  // the folder takes no new file (read-only, full)
+        if (waited >= waitMs) {
+            // A lock that no running copy holds and that the lock itself does not take over (a
+            // copy on another machine that has ended, or one on a disk that keeps no locks) is
+            // no copy's save in progress: the save goes on without it, as where none can be had.
+            if (holderIsRunning(m_lock, path))
+                m_state = State::Busy;
+            return;
+        }
+        if (pause)
+            pause(kPauseMs);
+        else
+            QThread::msleep(kPauseMs);
+    }
 }

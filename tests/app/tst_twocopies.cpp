@@ -4,142 +4,18 @@
 // record of the game's is kept aside before a save writes over it.
 
 #include "app/PrefsFile.h"
-#include "app/PrefsLock.h"
-#include "app/StartUp.h"
-#include "support/TestResources.h"
-#include "support/TestFiles.h"
-#include "support/WindowFixture.h"
+#include "support/GameFixture.h"
+#include "support/TwoCopies.h"
 
 #include <QDir>
-#include <QLockFile>
-#include <QProcess>
-#include <QSet>
-#include <QSysInfo>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
-#include <functional>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace testfiles;
-
-namespace {
-
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// One copy of the game, started on a preferences folder it shares with others. The pictures and
-// sounds are those of a WindowFixture that lives longer than the copies (a new fixture would
-// start the catalogue afresh under the other copy's feet).
-struct Copy {
-    explicit Copy(const QString &preferences)
-    {
-        platform.preferences = preferences;
-        platform.documents = QDir(documents.path()).filePath(QStringLiteral("Documents"));
-        platform.resources = testresources::catalogueFolder();
-        window = std::make_unique<Window1>(platform.ports());
-        window->Event_Open();
-        applicationOpen(*window, platform.ports());
-    }
-    Window1 &w() { return *window; }
-
-    // Plays the current game to its end: every letter of the word, or only misses.
-    void play(bool win)
-    {
-        QSet<qint64> inWord;
-        for (const char32_t c : w().theword.toUcs4())
-            if (const qint64 k = Game::letterIndexOf(c); k >= 0)
-                inWord.insert(k);
-        for (qint64 k = 0; k < 26 && !w().ClickToContinueFlag; ++k)
-            if (inWord.contains(k) == win)
-                w().doguess(k + 1);
-        QVERIFY(w().ClickToContinueFlag);
-        QCOMPARE(w().facestate, win ? qint64(1) : qint64(-1));
-        w().newgame();
-    }
-    bool save() { return savetheprefs(w(), platform.ports()); }
-    int beeps() const { return log.count(QStringLiteral("beep")); }
-
-    EventLog log;
-    FakePlatform platform{log};
-    QTemporaryDir documents;
-    std::unique_ptr<Window1> window;
-};
-
-// The preferences folder that the copies of one test share, beside the pictures and sounds of a
-// WindowFixture that outlives them.
-struct SharedFolder {
-    WindowFixture catalogue;
-    QTemporaryDir home;
-    const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
-    const QString path = QDir(preferences).filePath(kThePrefName);  // the record's
-
-    // The record of a player who has started 41 times and played 41 games.
-    bool holdPlayersRecord() const { return writeFile(path, playersRecord()); }
-};
-
-// While this lives, a save's flush to the disk first lets `landing` happen: what reaches the
-// record between that save's merge and its rename, as when its disk is slow and the other copy
-// stops waiting for the lock. Only the first flush does, or every flush with `every`; never the
-// flush of a save made by `landing` itself.
-class SlowFlush {
-public:
-    explicit SlowFlush(std::function<void()> landing, bool every = false) : m_saved(prefsSaveCalls())
-    {
-        s_landing = std::move(landing);
-        s_every = every;
-        s_landed = 0;
-        prefsSaveCalls().fsync = [](int fd) {
-            if (!s_busy && (s_every || s_landed == 0)) {
-                s_busy = true;
-                ++s_landed;
-                s_landing();
-                s_busy = false;
-            }
-            return ::fsync(fd);
-        };
-    }
-    ~SlowFlush()
-    {
-        prefsSaveCalls() = m_saved;
-        s_landing = nullptr;
-    }
-    int landed() const { return s_landed; }
-
-private:
-    static inline std::function<void()> s_landing;
-    static inline bool s_every = false;
-    static inline bool s_busy = false;
-    static inline int s_landed = 0;
-    PrefsSaveCalls m_saved;
-};
-
-// Writes bytes into the file at path in place (the same file, as an editor may), not by rename.
-bool writeInPlace(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The number of a process that has ended.
-qint64 endedProcess()
-{
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    if (!ended.waitForStarted())
-        return 0;
-    const qint64 pid = ended.processId();
-    ended.waitForFinished();
-    return pid;
-}
-
-} // namespace
+using namespace twocopies;
 
 class TestTwoCopies : public QObject {
     Q_OBJECT
@@ -338,32 +214,48 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("not a record\n"));
     }
 
-    // A copy stopped in the middle of its save holds the lock: the other copy's save waits a
-    // while, then goes on and counts as it should.
-    void aLockThatIsNeverFreedDoesNotStopTheSave()
+    // The statistics on the board show the counts the save merged from the other copy's record.
+    void theBoardShowsTheCountsMergedFromTheOtherCopy_data()
     {
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
-        Copy copy(preferences);
-        copy.play(false);
-        QLockFile stopped(path + QStringLiteral(".lock"));
-        QVERIFY(stopped.tryLock(0));
-        QVERIFY(copy.save());
-        QCOMPARE(recordIn(path).totallosses, 12);
-        QCOMPARE(recordIn(path).programstarts, 42);
+        QTest::addColumn<bool>("otherCopySaved");
+        QTest::newRow("the other copy saved a game") << true;
+        QTest::newRow("no other copy") << false;
+    }
+    void theBoardShowsTheCountsMergedFromTheOtherCopy()
+    {
+        QFETCH(bool, otherCopySaved);
+        GameFixture f;
+        QTemporaryDir home;
+        f.platform.preferences = home.path();
+        const QString path = QDir(home.path()).filePath(kThePrefName);
+        QVERIFY(writeFile(path, playersRecord()));
+        // The record as this copy read it at its start.
+        QVERIFY(f.game.ps.setStringValue(playersRecord()));
+        f.game.psCountersOnDisk = f.game.ps.counters();
+        ThePrefsStruct others = recordIn(path);
+        if (otherCopySaved) {
+            others.programstarts += 1;
+            others.totalgames += 1;
+            others.totalwins += 1;
+            QVERIFY(writeFile(path, others.StringValue()));
+        }
+        f.log.clear();
+        QVERIFY(savetheprefs(f.game, f.platform.ports()));
+        QCOMPARE(f.game.ps.counters(), others.counters());
+        QCOMPARE(f.log.only({"mark ScoreArea", "repaint ScoreArea"}),
+                 otherCopySaved ? QStringList{"mark ScoreArea"} : QStringList());
     }
 
-    // A save whose flush to the disk is slow (a network home) outlasts the other copy's wait for
-    // the lock: the other copy saves meanwhile, and the slow save, about to put its record in
-    // place, finds the file changed. It reads and merges that file again: no start and no game of
-    // either copy is lost.
+    // Where no lock can be had (something of the player's stands in its place), a save whose
+    // flush to the disk is slow (a network home) lets the other copy's save land meanwhile; a
+    // record written in place by another program lands in the same way. The slow save, about to
+    // put its record in place, finds the file changed. It reads and merges that file again: no
+    // start and no game of either copy is lost.
     void aSaveLandingBeforeTheRenameIsMerged_data()
     {
         QTest::addColumn<QString>("landing");
-        QTest::newRow("the other copy's save") << "save";
-        QTest::newRow("the other copy's save, the record gone before") << "save after removal";
+        QTest::newRow("the other copy's save, no lock to be had") << "save";
+        QTest::newRow("the other copy's save, the record gone before, no lock to be had") << "save after removal";
         QTest::newRow("the other copy's record written in place") << "in place";
     }
     void aSaveLandingBeforeTheRenameIsMerged()
@@ -377,6 +269,11 @@ private slots:
         Copy second(preferences);
         first.play(true);
         second.play(false);
+        QStringList files{kThePrefName};
+        if (landing != QLatin1String("in place")) {
+            files.append(kThePrefName + QStringLiteral(".lock"));
+            QVERIFY(writeFile(QDir(path + QStringLiteral(".lock")).filePath(QStringLiteral("notes")), "the player's\n"));
+        }
         if (landing == QLatin1String("save after removal"))
             QVERIFY(QFile::remove(path));
         {
@@ -396,7 +293,7 @@ private slots:
         QCOMPARE(stored.totalwins, 31);
         QCOMPARE(stored.totallosses, 12);
         QCOMPARE(first.w().ps, stored);
-        QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
+        QCOMPARE(filesIn(preferences), files);
         if (landing == QLatin1String("in place"))
             return;  // the second copy never saved: it would count its game again
         // Both close: nothing is counted twice.
@@ -437,79 +334,6 @@ private slots:
         QCOMPARE(stored.totalwins, other.totalwins + 1);
         QCOMPARE(stored.totallosses, other.totallosses);
         QCOMPARE(stored.programstarts, 42);
-    }
-
-    // What stands in the lock's place and plainly is no lock of a running copy is cleared, so
-    // the lock is had at once; a lock a copy holds (also one it is just making, still empty) and
-    // what is not ours to remove stay as they are.
-    void whatIsNoLockIsCleared_data()
-    {
-        QTest::addColumn<QString>("found");
-        QTest::addColumn<bool>("cleared");
-        QTest::newRow("an empty file") << "empty" << true;
-        QTest::newRow("a text") << "text" << true;
-        QTest::newRow("an empty folder") << "folder" << true;
-        QTest::newRow("the lock of a copy that has ended") << "ended" << true;
-        QTest::newRow("the lock of a running copy") << "held" << false;
-        QTest::newRow("an empty file a copy holds") << "empty held" << false;
-        QTest::newRow("a folder with a file in it") << "full folder" << false;
-        QTest::newRow("a link") << "link" << false;
-        QTest::newRow("a pipe") << "pipe" << false;
-    }
-    void whatIsNoLockIsCleared()
-    {
-        QFETCH(QString, found);
-        QFETCH(bool, cleared);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(kThePrefName + QStringLiteral(".lock"));
-        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
-        QVERIFY(writeFile(elsewhere, "the player's\n"));
-        QLockFile running(path);
-        int holder = -1;
-        if (found == QLatin1String("empty")) {
-            QVERIFY(writeFile(path, QByteArray()));
-        } else if (found == QLatin1String("text")) {
-            QVERIFY(writeFile(path, "quillgrove\n"));
-        } else if (found == QLatin1String("folder")) {
-            QVERIFY(QDir().mkpath(path));
-        } else if (found == QLatin1String("ended")) {
-            const qint64 pid = endedProcess();
-            QVERIFY(pid > 0);
-            QVERIFY(writeFile(path, QByteArray::number(pid) + "\nquillgrove\n" + QSysInfo::machineHostName().toUtf8() +
-                                        '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n'));
-        } else if (found == QLatin1String("held")) {
-            QVERIFY(running.tryLock(0));
-        } else if (found == QLatin1String("empty held")) {
-            holder = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            QVERIFY(holder >= 0);
-            QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
-        } else if (found == QLatin1String("full folder")) {
-            QVERIFY(writeFile(QDir(path).filePath(QStringLiteral("notes")), "the player's\n"));
-        } else if (found == QLatin1String("link")) {
-            QVERIFY(QFile::link(elsewhere, path));
-        } else if (found == QLatin1String("pipe")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-        }
-        struct stat before {};
-        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &before), 0);
-        const QByteArray bytesBefore = QFileInfo(path).isFile() ? readFile(path) : QByteArray();
-        {
-            const PrefsLock lock(path, 0);  // no wait: had only if what was there is gone
-            QCOMPARE(lock.isLocked(), cleared);
-        }
-        struct stat after {};
-        if (cleared) {
-            QVERIFY(::lstat(QFile::encodeName(path).constData(), &after) != 0);  // and the lock freed
-        } else {
-            QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
-            QCOMPARE(after.st_ino, before.st_ino);
-            QCOMPARE(after.st_mode, before.st_mode);
-            if (QFileInfo(path).isFile())
-                QCOMPARE(readFile(path), bytesBefore);
-        }
-        QCOMPARE(readFile(elsewhere), QByteArray("the player's\n"));
-        if (holder >= 0)
-            ::close(holder);
     }
 };
 

@@ -1,0 +1,204 @@
+#pragma once
+// Two copies of the game in one test program, sharing a preferences folder, and the steps of a
+// save at which a test lets the other copy (or another program) act: the flush to the disk, the
+// rename that puts the new record in place, and the wait for the other copy's lock.
+
+#include "app/PrefsFile.h"
+#include "app/StartUp.h"
+#include "support/TestFiles.h"
+#include "support/TestResources.h"
+#include "support/WindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace twocopies {
+
+inline QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// One copy of the game, started on a preferences folder it shares with others. The pictures and
+// sounds are those of a WindowFixture that lives longer than the copies (a new fixture would
+// start the catalogue afresh under the other copy's feet).
+struct Copy {
+    explicit Copy(const QString &preferences)
+    {
+        platform.preferences = preferences;
+        platform.documents = QDir(documents.path()).filePath(QStringLiteral("Documents"));
+        platform.resources = testresources::catalogueFolder();
+        window = std::make_unique<Window1>(platform.ports());
+        window->Event_Open();
+        applicationOpen(*window, platform.ports());
+    }
+    Window1 &w() { return *window; }
+
+    // Plays the current game to its end: every letter of the word, or only misses.
+    void play(bool win)
+    {
+        QSet<qint64> inWord;
+        for (const char32_t c : w().theword.toUcs4())
+            if (const qint64 k = Game::letterIndexOf(c); k >= 0)
+                inWord.insert(k);
+        for (qint64 k = 0; k < 26 && !w().ClickToContinueFlag; ++k)
+            if (inWord.contains(k) == win)
+                w().doguess(k + 1);
+        QVERIFY(w().ClickToContinueFlag);
+        QCOMPARE(w().facestate, win ? qint64(1) : qint64(-1));
+        w().newgame();
+    }
+    bool save() { return savetheprefs(w(), platform.ports()); }
+    int beeps() const { return log.count(QStringLiteral("beep")); }
+
+    EventLog log;
+    FakePlatform platform{log};
+    QTemporaryDir documents;
+    std::unique_ptr<Window1> window;
+};
+
+// The preferences folder that the copies of one test share, beside the pictures and sounds of a
+// WindowFixture that outlives them.
+struct SharedFolder {
+    WindowFixture catalogue;
+    QTemporaryDir home;
+    const QString preferences = QDir(home.path()).filePath(QStringLiteral("config"));
+    const QString path = QDir(preferences).filePath(kThePrefName);  // the record's
+
+    // The record of a player who has started 41 times and played 41 games.
+    bool holdPlayersRecord() const { return testfiles::writeFile(path, playersRecord()); }
+};
+
+// While this lives, a save's flush to the disk first lets `landing` happen: what reaches the
+// record between that save's merge and its rename, as when its disk is slow and the other copy
+// stops waiting for the lock. Only the first flush does, or every flush with `every`; never the
+// flush of a save made by `landing` itself.
+class SlowFlush {
+public:
+    explicit SlowFlush(std::function<void()> landing, bool every = false) : m_saved(prefsSaveCalls())
+    {
+        s_landing = std::move(landing);
+        s_every = every;
+        s_landed = 0;
+        prefsSaveCalls().fsync = [](int fd) {
+            if (!s_busy && (s_every || s_landed == 0)) {
+                s_busy = true;
+                ++s_landed;
+                s_landing();
+                s_busy = false;
+            }
+            return ::fsync(fd);
+        };
+    }
+    ~SlowFlush()
+    {
+        prefsSaveCalls() = m_saved;
+        s_landing = nullptr;
+    }
+    int landed() const { return s_landed; }
+
+private:
+    static inline std::function<void()> s_landing;
+    static inline bool s_every = false;
+    static inline bool s_busy = false;
+    static inline int s_landed = 0;
+    PrefsSaveCalls m_saved;
+};
+
+// While this lives, a save's rename first lets `meanwhile` happen: its copy stopped between its
+// last look at the record and putting its own in place. Only the first rename does.
+class HeldRename {
+public:
+    explicit HeldRename(std::function<void()> meanwhile) : m_saved(prefsSaveCalls())
+    {
+        s_meanwhile = std::move(meanwhile);
+        prefsSaveCalls().rename = [](const char *from, const char *to) {
+            if (s_meanwhile) {
+                const auto meanwhile = std::exchange(s_meanwhile, nullptr);
+                meanwhile();
+            }
+            return ::rename(from, to);
+        };
+    }
+    ~HeldRename()
+    {
+        prefsSaveCalls() = m_saved;
+        s_meanwhile = nullptr;
+    }
+
+private:
+    static inline std::function<void()> s_meanwhile;
+    PrefsSaveCalls m_saved;
+};
+
+// While this lives, a save waiting for another copy's lock does not sleep: its pauses are
+// counted, and the first lets `atFirst` happen (what the other copy does meanwhile).
+class LockWait {
+public:
+    explicit LockWait(std::function<void()> atFirst = nullptr) : m_saved(prefsSaveCalls())
+    {
+        s_atFirst = std::move(atFirst);
+        s_pauses = 0;
+        prefsSaveCalls().pause = [](int) {
+            if (s_pauses++ == 0 && s_atFirst)
+                s_atFirst();
+        };
+    }
+    ~LockWait()
+    {
+        prefsSaveCalls() = m_saved;
+        s_atFirst = nullptr;
+    }
+    int pauses() const { return s_pauses; }
+
+private:
+    static inline std::function<void()> s_atFirst;
+    static inline int s_pauses = 0;
+    PrefsSaveCalls m_saved;
+};
+
+// The new records being written beside the record (a save's, before its rename).
+inline QStringList savesIn(const QString &folder)
+{
+    return QDir(folder).entryList({kThePrefName + QStringLiteral(".saving-*")}, QDir::Files | QDir::Hidden);
+}
+
+// Writes bytes into the file at path in place (the same file, as an editor may), not by rename.
+inline bool writeInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The number of a process that has ended.
+inline qint64 endedProcess()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    if (!ended.waitForStarted())
+        return 0;
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    return pid;
+}
+
+// The lock a copy of the game on this machine left behind when it ended (killed in its save).
+inline QByteArray lockOfEndedCopy()
+{
+    const qint64 pid = endedProcess();
+    if (pid <= 0)
+        return {};
+    return QByteArray::number(pid) + "\nquillgrove\n" + QSysInfo::machineHostName().toUtf8() + '\n' +
+           QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+} // namespace twocopies
