@@ -2,6 +2,7 @@
 #include "assets/SoundLog.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace assets {
 
@@ -121,15 +122,17 @@ void OutputDriver::requested(qint64 count)
 
 namespace {
 
-// The loudest sample of frames, or of as many as `edge` at one end of them.
-int level(const std::vector<qint16> &frames, std::size_t edge, bool atTheEnd)
+// The loudness (root mean square) of as many as `edge` frames at one end of frames.
+double level(const std::vector<qint16> &frames, std::size_t edge, bool atTheEnd)
 {
     const std::size_t n = std::min(edge, frames.size());
+    if (n == 0)
+        return 0;
     const auto from = atTheEnd ? frames.end() - qsizetype(n) : frames.begin();
-    int loudest = 0;
+    double sum = 0;
     for (auto f = from; f != from + qsizetype(n); ++f)
-        loudest = std::max(loudest, std::abs(int(*f)));
-    return loudest;
+        sum += double(*f) * double(*f);
+    return std::sqrt(sum / double(n));
 }
 
 } // namespace

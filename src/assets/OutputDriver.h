@@ -119,10 +119,11 @@ private:
     qint64 m_quietSince = -1;  // while playing
     std::vector<qint16> m_piece;
     // An underrun is logged as cutting into a sound when the last kEdgeMilliseconds written
-    // before it and the first written after it reach kHeardLevel.
+    // before it and the first written after it are heard: a loudness (RMS) of kHeardLevel or
+    // more, about -40 dB below full scale.
     static constexpr int kEdgeMilliseconds = 2;
-    static constexpr int kHeardLevel = 64;
-    int m_tailLevel = 0;  // of the last piece written
+    static constexpr double kHeardLevel = 300;
+    double m_tailLevel = 0;  // of the last piece written
     bool m_ranDry = false;  // an underrun to be logged at the next piece
 };
 
