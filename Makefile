@@ -7,17 +7,21 @@ PACKAGES := qt6-base-dev libpulse0 libpulse-dev qt6-speech-dev qt6-declarative-d
 BUILD    := build
 JOBS     := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps
+.PHONY: run test build configure deps
 
-run: build
+# `make run` builds the game and its Resources alone; `make test` builds everything (tests and benches too).
+run: configure
+	cmake --build $(BUILD) --parallel $(JOBS) --target quillgrove
 	./$(BUILD)/bin/quillgrove
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build: configure
 	cmake --build $(BUILD) --parallel $(JOBS)
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 deps:
 	@missing=""; \
