@@ -178,6 +178,7 @@ void Game::dotheresult(qint64 result)
                 continue;
             letters[std::size_t(k)] = 1;
             m_window.repaintNow(Area::WordArea);
+            m_window.repaintLater(Area::LetterArea);  // the letter is used: its icon shows it
             if (ps.soundon == 1)
                 m_platform.sound.play(assets::showletter());
             delay(15);

@@ -180,9 +180,10 @@ private slots:
                                                   "repaint HangArea", "timer off", "repaint TimerArea",
                                                   "mark MessageArea", "repaint ScoreArea", "random 0..6 = 6",
                                                   "play losegame7",
-                                                  // the missing letters, in the order of their first occurrence
-                                                  "repaint WordArea", "play showletter", "wait 15",
-                                                  "repaint WordArea", "play showletter", "wait 15",
+                                                  // the missing letters, in the order of their first
+                                                  // occurrence, each shown used on the strip too
+                                                  "repaint WordArea", "mark LetterArea", "play showletter", "wait 15",
+                                                  "repaint WordArea", "mark LetterArea", "play showletter", "wait 15",
                                                   "infotext Cats purr.", "repaint InfoTextArea"};
         QTest::newRow("lost, default speech")
             << false << true << false
@@ -197,7 +198,8 @@ private slots:
         QStringList silentLoss{"repaint WordArea", "mark LetterArea", "repaint GuessArea", "wait 10",
                                "repaint GuessArea", "repaint GuessArea", "repaint FaceArea", "repaint HangArea",
                                "timer off", "repaint TimerArea", "mark MessageArea", "repaint ScoreArea",
-                               "repaint WordArea", "wait 15", "repaint WordArea", "wait 15",
+                               "repaint WordArea", "mark LetterArea", "wait 15", "repaint WordArea",
+                               "mark LetterArea", "wait 15",
                                "infotext Cats purr.", "repaint InfoTextArea", "random 0..24 = 4"};
         for (int i = 1; i <= 3; ++i) {
             silentLoss << "repaint WordArea" << "wait 20" << "repaint WordArea";
