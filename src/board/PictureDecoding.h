@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <atomic>
 
+class QImageReader;
+
 namespace board::decoding {
 
 constexpr qint64 kMiB = 1024 * 1024;
@@ -49,6 +51,12 @@ private:
     bool m_cutShort = false;
     bool m_overBudget = false;
 };
+
+// The turn a picture other than a JPEG file is decoded in, by the size its header declares and
+// the form its reader reads it in: the memory of an ordinary decode, the one large decode's, or
+// none (too large to be read).
+enum class DecodeTurn { Ordinary, Large, Refused };
+DecodeTurn turnToRead(const QImageReader &reader, QSize declared);
 
 enum class JpegRead {
     Decoded,

@@ -268,6 +268,20 @@ qint64 memoryToRead(const QImageReader &reader, QSize declared)
     return picture + kKeepingMemory;
 }
 
+} // namespace
+
+decoding::DecodeTurn decoding::turnToRead(const QImageReader &reader, QSize declared)
+{
+    if (qint64(declared.width()) * declared.height() > kMostOtherPixels)
+        return DecodeTurn::Refused;
+    const qint64 memory = memoryToRead(reader, declared);
+    if (memory > kLargeDecodeMemory)
+        return DecodeTurn::Refused;
+    return memory > kOrdinaryDecodeMemory ? DecodeTurn::Large : DecodeTurn::Ordinary;
+}
+
+namespace {
+
 void runDecode(const FileKey &key, const std::shared_ptr<std::atomic<bool>> &stop);
 
 // Decodes the file the key names, on the calling thread. The file is opened without waiting (a
@@ -322,12 +336,10 @@ Outcome decode(const FileKey &key, const std::shared_ptr<std::atomic<bool>> &sto
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty())
         return ended();
-    if (qint64(declared.width()) * declared.height() > kMostOtherPixels)
+    const DecodeTurn turn = turnToRead(reader, declared);
+    if (turn == DecodeTurn::Refused)
         return Outcome::Failed;
-    const qint64 memory = memoryToRead(reader, declared);
-    if (memory > kLargeDecodeMemory)
-        return Outcome::Failed;
-    const bool large = memory > kOrdinaryDecodeMemory;
+    const bool large = turn == DecodeTurn::Large;
     if (large && !takeLargeTurnOr(again))
         return Outcome::Later;
     QImage image = reader.read();

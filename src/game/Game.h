@@ -62,8 +62,9 @@ public:
     // While a guess or a time-out is being resolved (from doguess or blowaguess until
     // dotheresult returns), timer ticks do nothing and nothing may start a new game: one game
     // counts one result. Letters that arrive meanwhile are queued and guessed in order once it
-    // has been resolved, while the same game goes on; when that game has ended they are
-    // dropped with a beep.
+    // has been resolved, while the same game goes on. Once the game's result is known (its last
+    // guess gone, or its ending begun) a letter is refused with a beep as it arrives, and the
+    // letters still queued are refused with one beep as the ending begins.
     bool isResolvingGuess() const { return m_resolving; }
     // For the commands that would start a new game: beeps and answers true while a guess is
     // being resolved.
@@ -141,6 +142,7 @@ private:
     void playRandomSound(const std::array<SoundRef, N> &table);
 
     bool m_resolving = false;
+    bool m_ending = false;  // dotheresult is ending a won or lost game
     bool m_readingPhotoFolder = false;
     quint64 m_gameSerial = 0;
 

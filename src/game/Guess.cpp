@@ -31,8 +31,14 @@ void Game::doguess(qint64 letterNumber)
         m_platform.alert.beep();
         return;
     }
-    // A letter that arrives while a guess is still being resolved waits its turn.
     if (m_resolving) {
+        // Once the game's result is known (its last guess gone, or its ending under way) a letter
+        // guesses nothing more: it is refused as it comes, as a guess with none left is.
+        if (m_ending || guesstogo < 1) {
+            m_platform.alert.beep();
+            return;
+        }
+        // While the game goes on, it waits its turn.
         m_queuedLetters.append({letterNumber, m_gameSerial});
         return;
     }
@@ -131,6 +137,13 @@ void Game::dotheresult(qint64 result)
         return;
     }
     const bool won = result == 1;
+    RaisedFlag ending(m_ending);
+    // Letters still waiting their turn came too late for this game: refused now, with one beep,
+    // rather than once the ending is over.
+    if (!m_queuedLetters.isEmpty()) {
+        m_queuedLetters.clear();
+        m_platform.alert.beep();
+    }
 
     StopTheTimer();
     drawhintarea(0);
@@ -178,6 +191,7 @@ void Game::dotheresult(qint64 result)
                 continue;
             letters[std::size_t(k)] = 1;
             m_window.repaintNow(Area::WordArea);
+            m_window.repaintLater(Area::LetterArea);  // the letter is used: its icon shows it
             if (ps.soundon == 1)
                 m_platform.sound.play(assets::showletter());
             delay(15);

@@ -397,9 +397,16 @@ void Window1::retakeFittedPlace()
         m_overtaken.reset();
         return;
     }
+    // The window manager carrying out the old request puts the window at the old place and size,
+    // or reports the two one at a time: its place and its size are each the old one or the
+    // fitted one. Any other place or size is the player's (when the fit only moved the window,
+    // the old size is the fitted size, and only the old place is the old request's).
     const QRect now = geometry();
     const QRect &old = m_overtaken->geometry;
-    if (now == m_askedGeometry || (now.topLeft() != old.topLeft() && now.size() != old.size()))
+    const QRect &fitted = m_askedGeometry;
+    const bool requestedPlace = now.topLeft() == old.topLeft() || now.topLeft() == fitted.topLeft();
+    const bool requestedSize = now.size() == old.size() || now.size() == fitted.size();
+    if (now == fitted || !requestedPlace || !requestedSize)
         return;
     ++m_overtaken->retaken;
     askGeometry(m_askedGeometry);

@@ -184,7 +184,8 @@ private:
     void askGeometry(const QRect &content);
     // The place asked for before the fit, which the window manager may still carry out after it
     // (it was on its way when the window was framed): for a moment after the fit, a window that
-    // comes to that place or that size is taken back to the fitted one.
+    // comes to that place and size (or to one of them, the other still the fitted one) is taken
+    // back to the fitted one. A place or size of the player's is kept.
     struct OvertakenPlace {
         QRect geometry;
         QDeadlineTimer until;

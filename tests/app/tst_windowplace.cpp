@@ -231,18 +231,23 @@ private slots:
     // The window manager may carry out the place and size the start asked for before the fit
     // after the fit's own (they were on their way when it framed the window), reporting the old
     // place and the old size one at a time: the window is taken back to the fitted place. A move
-    // of the player's, elsewhere, stays.
+    // of the player's, elsewhere and at once, stays, also when the fit only moved the window (the
+    // size asked for before it is then the size the window has).
     void aPlaceAskedBeforeTheFitThatComesLateIsTakenBack_data()
     {
+        QTest::addColumn<QRect>("stored");
         QTest::addColumn<QString>("late");  // what the window manager reports late: "place", "size", "both"
-        QTest::newRow("the old place") << "place";
-        QTest::newRow("the old size") << "size";
-        QTest::newRow("both") << "both";
+        const QRect larger = at(1920 + 300, 40, 1500, 1040);  // saved on a larger screen: moved and made smaller
+        const QRect pastTheEdge = at(1852, 330);               // mostly on the right screen: only moved
+        QTest::newRow("moved and made smaller: the old place") << larger << "place";
+        QTest::newRow("moved and made smaller: the old size") << larger << "size";
+        QTest::newRow("moved and made smaller: both") << larger << "both";
+        QTest::newRow("only moved: the old place") << pastTheEdge << "place";
     }
     void aPlaceAskedBeforeTheFitThatComesLateIsTakenBack()
     {
+        QFETCH(QRect, stored);
         QFETCH(QString, late);
-        const QRect stored = at(1920 + 300, 40, 1500, 1040);  // saved on a larger screen
         WindowFixture f;
         storeFrame(f, stored);
         f.window->show();
@@ -252,14 +257,16 @@ private slots:
         const QRect fitted = f.window->geometry();
         const int menuBar = fitted.height() - f.window->board()->height();
         const QRect asked(stored.topLeft(), stored.size() + QSize(0, menuBar));
-        QVERIFY(asked.topLeft() != fitted.topLeft() && asked.size() != fitted.size());
+        QVERIFY(asked.topLeft() != fitted.topLeft());
+        QCOMPARE(asked.size() == fitted.size(), stored.size() == kSmallest);
 
         f.window->setGeometry(late == QLatin1String("place")  ? QRect(asked.topLeft(), fitted.size())
                               : late == QLatin1String("size") ? QRect(fitted.topLeft(), asked.size())
                                                               : asked);
         QTRY_COMPARE(f.window->geometry(), fitted);
 
-        const QRect moved = fitted.translated(-40, 20);
+        // The player moves the window at once, well within the time the old place is watched for.
+        const QRect moved = fitted.translated(-300, 100);
         f.window->setGeometry(moved);
         QTRY_COMPARE(f.window->geometry(), moved);
         QTest::qWait(100);  // time for a wrong retake to show

@@ -12,6 +12,7 @@
 #include "words/BuiltinCatalogue.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
 
@@ -43,7 +44,29 @@ void writeLargePicture(const QString &path, QRgb colour)
     QVERIFY(QFileInfo(path).size() > 2 * 1024 * 1024);
 }
 
+// The start of a PNG file, up to where its picture's data would begin: what a reader knows of
+// the picture before reading any of it.
+QByteArray pngHeader(QSize size, int bits, bool alpha)
+{
+    const auto bigEndian32 = [](quint32 value) {
+        QByteArray out(4, 0);
+        for (int i = 0; i < 4; ++i)
+            out[i] = char(value >> (24 - 8 * i));
+        return out;
+    };
+    const auto chunk = [&](const char *type, const QByteArray &body) {
+        const QByteArray typed = QByteArray(type, 4) + body;
+        const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()));
+        return bigEndian32(quint32(body.size())) + typed + bigEndian32(quint32(crc));
+    };
+    QByteArray header = bigEndian32(quint32(size.width())) + bigEndian32(quint32(size.height()));
+    header.append(char(bits)).append(char(alpha ? 6 : 2)).append(QByteArray(3, 0));
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", {});
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(board::decoding::DecodeTurn)
 
 class TestLargePictures : public QObject {
     Q_OBJECT
@@ -243,6 +266,41 @@ private slots:
         if (measured)
             QVERIFY2(peak <= board::decoding::kLargeDecodeMemory,
                      qPrintable(QStringLiteral("%1 MiB at the peak").arg(peak / kMiB)));
+    }
+
+    // The turn a picture is decoded in is told by its header: a PNG read at 8 bytes a pixel (16
+    // bits a channel) needs twice what one of 8 bits needs, so from about 12 million pixels it
+    // waits for the large decode's turn, one at a time, where one of 8 bits still decodes beside
+    // another; past the large decode's memory, or 64 million pixels, it is not read at all.
+    void theTurnOfADecodeIsToldByTheHeader_data()
+    {
+        using board::decoding::DecodeTurn;
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bits");  // a channel
+        QTest::addColumn<bool>("alpha");
+        QTest::addColumn<DecodeTurn>("turn");
+        QTest::newRow("8 bits, 20 megapixels") << QSize(5472, 3648) << 8 << false << DecodeTurn::Ordinary;
+        QTest::newRow("8 bits, 64 megapixels") << QSize(8000, 8000) << 8 << true << DecodeTurn::Large;
+        QTest::newRow("8 bits, 65 megapixels") << QSize(8063, 8063) << 8 << false << DecodeTurn::Refused;
+        QTest::newRow("16 bits, 10 megapixels") << QSize(3872, 2592) << 16 << false << DecodeTurn::Ordinary;
+        QTest::newRow("16 bits, 13 megapixels") << QSize(4416, 2944) << 16 << false << DecodeTurn::Large;
+        QTest::newRow("16 bits, 20 megapixels, with alpha") << QSize(5472, 3648) << 16 << true << DecodeTurn::Large;
+        QTest::newRow("16 bits, 24 megapixels") << QSize(6000, 4000) << 16 << false << DecodeTurn::Large;
+        QTest::newRow("16 bits, 45 megapixels") << QSize(8256, 5504) << 16 << true << DecodeTurn::Large;
+        QTest::newRow("16 bits, 46 megapixels") << QSize(8288, 5520) << 16 << false << DecodeTurn::Refused;
+    }
+    void theTurnOfADecodeIsToldByTheHeader()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, bits);
+        QFETCH(bool, alpha);
+        QFETCH(board::decoding::DecodeTurn, turn);
+        QByteArray header = pngHeader(size, bits, alpha);
+        QBuffer file(&header);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QImageReader reader(&file);
+        QCOMPARE(reader.size(), size);
+        QCOMPARE(board::decoding::turnToRead(reader, reader.size()), turn);
     }
 
     // Decoding started with the game leaves the picture ready for its end; what was under way

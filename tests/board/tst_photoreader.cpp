@@ -45,6 +45,17 @@ QByteArray runningPastItsEnd(int orientation)
     return body;
 }
 
+// An Exif block whose first directory is said to start at 4, inside the TIFF header itself: read
+// from there, its second entry would be an orientation tag.
+QByteArray aDirectoryInsideTheHeader(int orientation)
+{
+    QByteArray tiff("II\x2A\0\x04\0\0\0", 8);  // the directory at 4, whose count of entries reads 4
+    tiff += QByteArray(10, 0);                      // the rest of the first entry
+    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8) + char(orientation) + QByteArray(3, 0);
+    tiff += QByteArray(2 * 12 + 4, 0);              // two more entries, no next directory
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
 } // namespace
 
 class TestPhotoReader : public QObject {
@@ -75,6 +86,8 @@ private slots:
         QTest::newRow("the first block has no orientation")
             << sequential << QByteArrayList{exifBlock(0), exifBlock(6)} << QByteArray() << 1;
         QTest::newRow("no 42 in the TIFF header") << sequential << QByteArrayList{withoutThe42(6)} << QByteArray() << 1;
+        QTest::newRow("a first directory inside the TIFF header")
+            << sequential << QByteArrayList{aDirectoryInsideTheHeader(6)} << QByteArray() << 1;
         QTest::newRow("a directory running past the block's end")
             << sequential << QByteArrayList{runningPastItsEnd(6)} << QByteArray() << 1;
         QTest::newRow("a malformed block, then a good one")

@@ -132,7 +132,9 @@ private slots:
     // The real event loop: the wait sleeps between events, and what comes meanwhile (an event
     // waiting when it starts, a timer's tick, an event posted from another thread) is handled
     // inside it; the wait lasts its ticks on the platform's own counter, which is what it reads.
-    // Quitting ends it at once.
+    // Quitting ends it at once. Sleeping, it makes a pass of event processing for what came and
+    // one at its end, a handful in all; a wait that polled (a pass that never sleeps, or one
+    // that is told it is due at once) would make thousands in a quarter of a second.
     void realDelayHandlesEventsAndLastsItsTicks_data()
     {
         QTest::addColumn<QString>("input");  // "none", "pending", "timer", "posted", "quit"
@@ -148,10 +150,27 @@ private slots:
         QFETCH(QString, input);
         QFETCH(qint64, ticks);
         QtPlatform qt;
-        Platform &ports = qt.ports();
+        // The platform's own loop, its passes counted.
+        class CountedPasses : public EventLoopPort {
+        public:
+            explicit CountedPasses(EventLoopPort &loop) : m_loop(loop) {}
+            qint64 ticks() override { return m_loop.ticks(); }
+            void processEvents(qint64 dueTick) override
+            {
+                ++passes;
+                m_loop.processEvents(dueTick);
+            }
+            int passes = 0;
+
+        private:
+            EventLoopPort &m_loop;
+        } counted(qt.ports().events);
+        Platform ports = qt.ports();
+        Platform countedPorts{ports.alert, ports.sound, ports.speech, ports.messages, counted, ports.random,
+                              ports.folders, ports.web, ports.process, ports.modal, ports.files};
         EventLog log;
         FakeWindow window(log);
-        Game game(ports, window);
+        Game game(countedPorts, window);
         QObject receiver;
         bool handled = false;
         const auto handle = [&] {
@@ -180,6 +199,7 @@ private slots:
             QVERIFY2(waited < ticks, qPrintable(QString::number(waited)));  // it did not wait its hour
         else
             QVERIFY2(waited >= ticks, qPrintable(QString::number(waited)));
+        QVERIFY2(counted.passes >= 1 && counted.passes <= 10, qPrintable(QStringLiteral("%1 passes").arg(counted.passes)));
         QCOMPARE(log.entries(), QStringList());
     }
 

@@ -180,9 +180,10 @@ private slots:
                                                   "repaint HangArea", "timer off", "repaint TimerArea",
                                                   "mark MessageArea", "repaint ScoreArea", "random 0..6 = 6",
                                                   "play losegame7",
-                                                  // the missing letters, in the order of their first occurrence
-                                                  "repaint WordArea", "play showletter", "wait 15",
-                                                  "repaint WordArea", "play showletter", "wait 15",
+                                                  // the missing letters, in the order of their first
+                                                  // occurrence, each shown used on the strip too
+                                                  "repaint WordArea", "mark LetterArea", "play showletter", "wait 15",
+                                                  "repaint WordArea", "mark LetterArea", "play showletter", "wait 15",
                                                   "infotext Cats purr.", "repaint InfoTextArea"};
         QTest::newRow("lost, default speech")
             << false << true << false
@@ -197,7 +198,8 @@ private slots:
         QStringList silentLoss{"repaint WordArea", "mark LetterArea", "repaint GuessArea", "wait 10",
                                "repaint GuessArea", "repaint GuessArea", "repaint FaceArea", "repaint HangArea",
                                "timer off", "repaint TimerArea", "mark MessageArea", "repaint ScoreArea",
-                               "repaint WordArea", "wait 15", "repaint WordArea", "wait 15",
+                               "repaint WordArea", "mark LetterArea", "wait 15", "repaint WordArea",
+                               "mark LetterArea", "wait 15",
                                "infotext Cats purr.", "repaint InfoTextArea", "random 0..24 = 4"};
         for (int i = 1; i <= 3; ++i) {
             silentLoss << "repaint WordArea" << "wait 20" << "repaint WordArea";
@@ -587,13 +589,16 @@ private slots:
         QTest::addColumn<qint64>("guessesLeft");
         QTest::addColumn<int>("scratches");
         QTest::addColumn<bool>("won");
-        QTest::newRow("a hit") << "a" << "ZA" << qint64(5) << 0 << false;
-        QTest::newRow("a miss") << "q" << "ZQ" << qint64(4) << 0 << false;
-        QTest::newRow("two hits, then a miss") << "tcx" << "ZTCX" << qint64(4) << 0 << false;
-        QTest::newRow("the rest of the word") << "TCA" << "ZTCA" << qint64(5) << 0 << true;
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("a hit") << "a" << "ZA" << qint64(5) << 0 << false << 0;
+        QTest::newRow("a miss") << "q" << "ZQ" << qint64(4) << 0 << false << 0;
+        QTest::newRow("two hits, then a miss") << "tcx" << "ZTCX" << qint64(4) << 0 << false << 0;
+        QTest::newRow("the rest of the word") << "TCA" << "ZTCA" << qint64(5) << 0 << true << 0;
+        // The letters after the one that wins come too late: one beep as the ending begins.
+        QTest::newRow("the rest of the word, then two more") << "TCAXQ" << "ZTCA" << qint64(5) << 0 << true << 1;
         // The second A is a used letter by its turn: it scratches as a used letter does.
-        QTest::newRow("the same letter twice") << "aa" << "ZA" << qint64(5) << 1 << false;
-        QTest::newRow("a letter already used") << "zt" << "ZT" << qint64(5) << 1 << false;
+        QTest::newRow("the same letter twice") << "aa" << "ZA" << qint64(5) << 1 << false << 0;
+        QTest::newRow("a letter already used") << "zt" << "ZT" << qint64(5) << 1 << false << 0;
     }
     void lettersTypedDuringTheFlashAreGuessedInOrder()
     {
@@ -602,6 +607,7 @@ private slots:
         QFETCH(qint64, guessesLeft);
         QFETCH(int, scratches);
         QFETCH(bool, won);
+        QFETCH(int, beeps);
         GameFixture f;
         f.startGame(QStringLiteral("CAT"), 6);
         QString order;
@@ -631,7 +637,10 @@ private slots:
         QCOMPARE(order, guessed);
         QCOMPARE(f.game.guesstogo, guessesLeft);
         QCOMPARE(f.log.count(QStringLiteral("play Scratch")), scratches);
-        QCOMPARE(f.log.count(QStringLiteral("beep")), 0);
+        QCOMPARE(f.log.count(QStringLiteral("beep")), beeps);
+        if (beeps > 0)  // as the ending begins: before the winning sound and the flashes
+            QVERIFY(f.log.entries().indexOf(QStringLiteral("beep")) <
+                    f.log.entries().indexOf(QRegularExpression(QStringLiteral("play wingame.*"))));
         QCOMPARE(f.game.ClickToContinueFlag, won);
         QCOMPARE(f.game.tempwins, qint64(won ? 1 : 0));
         QCOMPARE(f.game.ps.totalgames, won ? 1 : 0);
@@ -716,40 +725,74 @@ private slots:
         QVERIFY(f.window.guessTimerEnabled());
     }
 
-    // A letter typed while the game ends belongs to that game: it counts no second result, is
-    // dropped with a beep once the ending is over, and the next key starts the next game.
-    void aLetterTypedDuringTheEndingIsDropped_data()
+    // Once the game's result is known (its last guess gone, its ending under way) a letter typed
+    // or pressed on the strip guesses nothing: it is refused with a beep as it comes, each in its
+    // turn, and nothing beeps later. The ending goes on, counts one result, and the next key
+    // starts the next game.
+    void aLetterOnceTheResultIsKnownIsRefusedAsItComes_data()
     {
-        QTest::addColumn<bool>("won");
-        QTest::addColumn<int>("pass");  // which pass of event processing the key arrives in
-        QTest::newRow("during the flash of the losing miss") << false << 3;
-        QTest::newRow("during the reveal after a loss") << false << 15;
-        QTest::newRow("during the word flashes after a loss") << false << 40;
-        QTest::newRow("during the word flashes after a win") << true << 30;
+        QTest::addColumn<QString>("ending");  // what ends the game: "win", "miss", "time-out"
+        QTest::addColumn<int>("pass");        // the pass of event processing the first letter comes in
+        QTest::addColumn<bool>("pressed");    // on the strip, else typed
+        QTest::newRow("the flash of the losing miss") << "miss" << 3 << false;
+        QTest::newRow("the flash of the losing miss, pressed") << "miss" << 3 << true;
+        QTest::newRow("the flash of a time-out on the last guess") << "time-out" << 3 << false;
+        QTest::newRow("the reveal after a loss") << "miss" << 15 << false;
+        QTest::newRow("the reveal after a loss, pressed") << "miss" << 15 << true;
+        QTest::newRow("the word flashes after a loss") << "miss" << 70 << false;
+        QTest::newRow("the word flashes after a win") << "win" << 30 << false;
+        QTest::newRow("the word flashes after a win, pressed") << "win" << 30 << true;
     }
-    void aLetterTypedDuringTheEndingIsDropped()
+    void aLetterOnceTheResultIsKnownIsRefusedAsItComes()
     {
-        QFETCH(bool, won);
+        QFETCH(QString, ending);
         QFETCH(int, pass);
+        QFETCH(bool, pressed);
+        const bool won = ending == QLatin1String("win");
         GameFixture f;
         f.startGame(QStringLiteral("CAT"), 4);
+        f.game.figurelettericonsxpositions(785);
+        if (ending == QLatin1String("time-out")) {
+            f.game.ps.timerchoice = 1;
+            f.game.thetimelimit = 5;
+        }
         markGuessed(f.game, won ? "CA" : "");
         f.game.guesstogo = 1;
-        bool injected = false;
-        f.platform.duringWait(pass, [&] {
-            injected = true;
-            QVERIFY(!f.game.ClickToContinueFlag);
-            QVERIFY(f.game.InfoTextArea_KeyDown(QStringLiteral("q")));
-        });
-        f.game.doguess(letterNumber(won ? 'T' : 'Z'));
-        QVERIFY(injected);
+        const auto give = [&](char letter) {
+            if (!pressed) {
+                QVERIFY(f.game.InfoTextArea_KeyDown(QString(QChar(letter))));
+                return;
+            }
+            const qint64 x = f.game.lettericonxpos[std::size_t(letter - 'A')] + 10;
+            QVERIFY(f.game.LetterArea_MouseDown(x, 20));
+            f.game.LetterArea_MouseUp(x, 20);
+        };
+        int given = 0;
+        for (const char letter : {'Q', 'X', 'J'}) {
+            f.platform.duringWait(pass + 2 * given, [&, letter, given] {
+                QVERIFY(!f.game.ClickToContinueFlag);
+                const int before = f.log.count(QStringLiteral("beep"));
+                give(letter);
+                QCOMPARE(f.log.count(QStringLiteral("beep")), before + 1);  // now, not later
+                QCOMPARE(before, given);
+            });
+            ++given;
+        }
+        if (ending == QLatin1String("time-out")) {
+            f.game.doguess(letterNumber('C'));  // starts the guess timer
+            f.game.SecondsSinceGuess = 5;
+            f.game.MyTimer_Action();            // the sixth second: the last guess forfeited
+        } else {
+            f.game.doguess(letterNumber(won ? 'T' : 'Z'));
+        }
         QCOMPARE(f.game.ps.totalgames, 1);
         QCOMPARE(f.game.tempwins + f.game.templosses, qint64(1));
-        QCOMPARE(f.game.letters[std::size_t('Q' - 'A')], qint64(0));
+        QCOMPARE(f.game.tempwins, qint64(won ? 1 : 0));
+        for (const char letter : {'Q', 'X', 'J'})
+            QCOMPARE(f.game.letters[std::size_t(letter - 'A')], qint64(0));
         QCOMPARE(f.game.guesstogo, qint64(won ? 1 : 0));
-        QCOMPARE(f.log.count(QStringLiteral("beep")), 1);
-        // The beep comes after the game has been counted.
-        QVERIFY(f.log.entries().indexOf(QStringLiteral("beep")) > f.log.entries().indexOf(QStringLiteral("repaint ScoreArea")));
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 3);  // one for each, none at the end
+        QCOMPARE(f.log.entries().last(), QStringLiteral("mark MessageArea"));
         QVERIFY(f.game.ClickToContinueFlag);
 
         // Nothing is left waiting: the next key only starts the next game.
@@ -757,6 +800,7 @@ private slots:
         QVERIFY(f.game.InfoTextArea_KeyDown(QStringLiteral("q")));
         QCOMPARE(f.game.gameSerial(), serial + 1);
         QVERIFY(!f.game.isgameinprogress());
+        QCOMPARE(f.log.count(QStringLiteral("beep")), 3);
     }
 
     void newGameResetsTheGameAndKeepsTheFace_data()
