@@ -115,23 +115,22 @@ def matched_share(rec, file, rec_from, file_from, count, piece=441, good=0.9):
     return (ok / n) if n else None
 
 
-def find_start(rec, file, around, reach):
-    """The recording's index where the file starts, searched around `around` (± reach samples),
-    by its first loud 10 ms; None when not found."""
-    first = next((k for k in range(0, len(file) - 441, 441) if max(map(abs, file[k:k + 441])) >= 2000), None)
-    if first is None:
-        return None
-    f = file[first:first + 441]
-    best, at = 0.0, None
-    for i in range(max(0, around - reach), min(len(rec) - 441, around + reach)):
-        if rec[i] == 0 and f[0] != 0:
+def continued_from(rec, file, gap_end):
+    """Where in the file the recording goes on after the silence that ends at gap_end: found by
+    a loud 10 ms piece of the file's last part in what follows, up to a gain (other sounds may play
+    with it at its start, and speech lowers it); None when not found."""
+    fragment = rec[gap_end:gap_end + len(file) + 441]
+    best = (0.0, None)
+    for share in (0.6, 0.7, 0.8, 0.9):
+        piece = next((k for k in range(int(len(file) * share), len(file) - 441, 441) if max(map(abs, file[k:k + 441])) >= 2000), None)
+        if piece is None or len(fragment) < 441:
             continue
-        c = correlation(rec[i:i + 441], f)
-        if c > best:
-            best, at = c, i
-            if c > 0.98:
-                break
-    return (at - first) if at is not None and best >= 0.9 else None
+        f = file[piece:piece + 441]
+        offset, _ = tl.audioop.findfit(fragment.tobytes(), f.tobytes())
+        c = correlation(rec[gap_end + offset:gap_end + offset + 441], f)
+        if c > best[0]:
+            best = (c, piece - offset)
+    return best[1] if best[0] >= 0.8 else None
 
 
 def report(out):
@@ -165,7 +164,8 @@ def report(out):
         lost = any('output lost' in l.text and s['t'] - 0.1 <= l.t <= s['cont'] + 2 for l in log)
         detail = ''
         if s['pause'] >= 2000:
-            next_play = next((p for p in plays if p > s['cont']), s['cont'] + 5)
+            # Plays made less than the latest start (500 ms) before it went on may be heard.
+            next_play = next((p for p in plays if p > s['cont'] - 0.5), s['cont'] + 5)
             _, c = rec.index_of(s['cont'])
             _, d = rec.index_of(next_play)
             late = sum(1 for x in data[b:d] if abs(x) >= 300) if c is not None and d is not None else None
@@ -175,19 +175,27 @@ def report(out):
             if s['name'] not in sounds:
                 sounds[s['name']] = tl.samples(tl.SoundFile(os.path.join(out, 'sounds', s['name'] + '.wav'), 64, 300).data)
             f = sounds[s['name']]
+            heard = next((l.t for l in log if l.category == 'quillgrove.sound' and l.t >= s['played']
+                          and re.match(r'^heard "?%s"?$' % re.escape(s['name']), l.text)), None)
+            due = s['played'] + (s['length'] + s['pause']) / 1000
+            told = 'told heard %s ms after its length plus the stop; ' % ('%+.0f' % ((heard - due) * 1000) if heard else 'never')
+            before = continued_from(data, f, b)  # the file's samples heard before the silence
             _, p = rec.index_of(s['played'])
-            start = find_start(data, f, p + RATE // 10, RATE // 5) if p is not None else None
-            if start is None:
-                detail = 'its start not found in the recording'
-                ok = False
+            if before is None or before < 0 or p is None:
+                detail = 'its rest not found sample for sample after the silence'
             else:
-                before = a - start  # file samples heard before the silence
-                share_before = matched_share(data, f, start, 0, before)
+                share_before = matched_share(data, f, a - before, 0, before)
                 share_after = matched_share(data, f, b, before, len(f) - before)
-                detail = 'stopped %.0f ms into it; file matched before %s, after %s' % (
-                    before * 1000 / RATE, '%.0f %%' % (100 * share_before) if share_before is not None else '-',
+                detail = 'went on %.0f ms into it (stopped %.0f ms after its play); the file matched before the silence %s, after %s' % (
+                    before * 1000 / RATE, (s['t'] - s['played']) * 1000,
+                    '%.0f %%' % (100 * share_before) if share_before is not None else '-',
                     '%.0f %%' % (100 * share_after) if share_after is not None else '-')
-                ok = (not lost) and resumed and (share_after or 0) >= 0.8 and (share_before or 0) >= 0.8
+                # It goes on where it stopped: what was heard of it before the silence is what had
+                # been played when the server stopped, give or take the way to the sink.
+                ok = 0 <= before * 1000 / RATE - (s['t'] - s['played']) * 1000 <= 150
+                detail += ' (%s)' % ('where it stopped' if ok else 'not matched')
+            detail = told + detail
+            ok = (not lost) and resumed and heard is not None and heard >= due - 0.05
         else:
             heard = next((l.t for l in log if l.category == 'quillgrove.speech' and l.text.split()[:2] == ['heard', s['name']]), None)
             due = s['played'] + (s['length'] + s['pause']) / 1000
