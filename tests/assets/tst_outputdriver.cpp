@@ -1,7 +1,8 @@
 // The device output as a stand-in audio server sees it, counted on the server's own clock: the
 // server's requests drive the writes, the stream rests and wakes, each time the server runs dry
-// it holds more and comes back down step by step, a server that asks for nothing is lost and
-// asked again, and a lost server is looked for again after pauses that grow.
+// it holds more and comes back down step by step, each underrun is judged where it ran dry, a
+// server that stops for a moment is waited for while one that asks for nothing for long is lost
+// and asked again, and a lost server is looked for again after pauses that grow.
 
 #include "assets/OutputDriver.h"
 #include "support/StandInServer.h"
