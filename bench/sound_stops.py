@@ -18,7 +18,7 @@ OUT/sounds: the silence in the recording where the server stopped, whether sound
 100 ms after that silence, whether the log says the output was lost, for an effect how much of the
 file the recording holds before and after the silence, sample for sample up to a gain (the effects
 are lowered under speech) in 10 ms pieces, and for speech when it was told heard against its
-length plus the stop; after a stop of seconds, whether anything of the sound was heard after the
+length plus the stop (up to CATCH_UP before it); after a stop of seconds, whether anything of the sound was heard after the
 server went on (until the next play).
 """
 import os
@@ -31,6 +31,10 @@ import sound_timeline as tl
 
 RATE = tl.RATE
 LONG_EFFECT_MS, LONG_SPEECH_MS = 1300, 1200
+# A null sink that was stopped catches up with its clock when it goes on, playing at once what the
+# stream held (up to its longest length, 200 ms): a sound heard whole may be told heard that much
+# before its length plus the stop; one whose rest was dropped would be told most of its rest early.
+CATCH_UP = 0.2
 
 
 def watch(log_path, server_pid, events_path, pauses):
@@ -195,12 +199,12 @@ def report(out):
                 ok = 0 <= before * 1000 / RATE - (s['t'] - s['played']) * 1000 <= 150
                 detail += ' (%s)' % ('where it stopped' if ok else 'not matched')
             detail = told + detail
-            ok = (not lost) and resumed and heard is not None and heard >= due - 0.05
+            ok = (not lost) and resumed and heard is not None and heard >= due - CATCH_UP
         else:
             heard = next((l.t for l in log if l.category == 'quillgrove.speech' and l.text.split()[:2] == ['heard', s['name']]), None)
             due = s['played'] + (s['length'] + s['pause']) / 1000
             detail = 'told heard %s ms after its length plus the stop' % ('%+.0f' % ((heard - due) * 1000) if heard else 'never')
-            ok = (not lost) and resumed and heard is not None and heard >= due - 0.05
+            ok = (not lost) and resumed and heard is not None and heard >= due - CATCH_UP
         rows.append((s, 'gap %4.0f ms, sound after it %s, lost %s; %s -> %s' % (
             gap_ms, 'yes' if resumed else 'no', 'yes' if lost else 'no', detail, 'OK' if ok else 'NOT OK')))
     print('stops of the audio server in the middle of long sounds (%d)' % len(rows))
