@@ -288,6 +288,15 @@ def report_underruns(s, game, pacat):
     print('logged underruns: %d; audible: %d (%s); logged with nothing heard within 0.3 s: %d'
           % (m, logged_heard, share(logged_heard, m), quiet_logged))
     print('silences under 250 ms after the one before (one underrun heard twice?): %d' % doubles)
+    # What each line says of its underrun: that it cut into a sound, or fell in silence.
+    def audible(line_at):
+        return any(t - a <= line_at <= t + ms / 1000 + b for t, ms, _ in game)
+    cut = [l.t for l in s.underruns if 'in silence' not in l.text]
+    quiet = [l.t for l in s.underruns if 'in silence' in l.text]
+    cut_heard = sum(1 for t in cut if audible(t))
+    quiet_unheard = sum(1 for t in quiet if not audible(t))
+    print('lines saying it cut into a sound: %d, audible: %d (%s); lines saying "in silence": %d, not audible: %d (%s)'
+          % (len(cut), cut_heard, share(cut_heard, len(cut)), len(quiet), quiet_unheard, share(quiet_unheard, len(quiet))))
     minutes = s.counted_minutes or float('nan')
     sounding = sum(1 for t in s.loud if s.counted(t)) / 100 / 60 or float('nan')
     print('a minute: game %.2f heard (%.2f a minute of its sound: %.2f min sounding), %.2f logged; pacat %.2f heard '

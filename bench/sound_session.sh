@@ -5,6 +5,8 @@
 #
 # usage: bench/sound_session.sh play MINUTES [--stress] [--faults N] [options]
 #        bench/sound_session.sh idle SECONDS [options]
+#        bench/sound_session.sh stops MINUTES [options]
+#        bench/sound_session.sh tries SECONDS [options]
 #   options: --build DIR (default build)  --out DIR (kept; default a new /tmp/quillgrove-sound.*)
 #            --display N (default 45)
 #
@@ -15,6 +17,11 @@
 #   sound log. --stress loads every core with stress-ng for the whole run; --faults N spreads N
 #   faults of the server over the run, by turns a kill -9 (and a new server on the same socket
 #   at once) and a SIGSTOP for 5 s (then SIGCONT); a key is pressed as soon as it is back.
+# stops: the game is played as for play (no pacat) while bench/sound_stops.py stops the server
+#   (SIGSTOP) in the middle of long effects and spoken texts, for 300, 600, 900 ms and 5 s, five
+#   times each, then reports what was heard of each (MINUTES at most).
+# tries: the game plays one sound, then its server is killed (and not started again): the times of
+#   its tries to connect over SECONDS are listed from its log.
 # idle: the game rests after one sound until the audio server has suspended its sink, then its
 #   wakeups and processor time are counted for SECONDS (bench/sound_idle.py); then again for a
 #   game started with no audio server at all.
@@ -27,10 +34,10 @@ set -euo pipefail
 export LC_ALL=C
 
 here=$(cd "$(dirname "$0")" && pwd)
-usage() { sed -n '6,9p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '6,11p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 
 mode=${1:-}; amount=${2:-}
-[[ $mode == play || $mode == idle ]] && [[ $amount =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
+[[ $mode == play || $mode == idle || $mode == stops || $mode == tries ]] && [[ $amount =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
 shift 2
 build=build; out=; display=45; stress=0; faults=0
 while (($#)); do
@@ -52,7 +59,7 @@ done
 ((stress == 0)) || command -v stress-ng >/dev/null || { echo "stress-ng is missing" >&2; exit 1; }
 [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]] && { echo "display :$display is taken" >&2; exit 1; }
 
-tmp=$(mktemp -d /tmp/quillgrove-sound-run.XXXXXX)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillgrove-sound-run.XXXXXX")
 [[ -n $out ]] || out=$(mktemp -d /tmp/quillgrove-sound.XXXXXX)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -293,6 +300,51 @@ if [[ $mode == play ]]; then
     echo "finished $(date -Is)" >>"$out/session"
     echo "load-after $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/session"
     python3 "$here/sound_report.py" "$out" | tee "$out/report.txt"
+elif [[ $mode == stops ]]; then
+    seconds=$(python3 -c "print(int(float('$amount') * 60))")
+    start_server
+    start_display
+    start env PULSE_SERVER=unix:$rig python3 "$here/sound_record.py" game.monitor "$out/game"
+    until (($(segments "$out/game.times") >= 1)); do rigged pactl suspend-sink game 0 2>/dev/null || true; sleep 0.02; done
+    open_to_game
+    prepare_prefs
+    start_game game.log
+    event play start
+    start python3 "$here/sound_driver.py" "$game_pid" "$seconds" "$out/events"
+    driver=$started
+    timeout "$seconds" python3 "$here/sound_stops.py" watch "$out/game.log" "$server_pid" "$out/events" || true
+    kill -CONT "$server_pid" 2>/dev/null || true
+    stop_group "$driver"
+    event play end
+    sleep 2
+    quit_game
+    for pid in "${jobs_started[@]}"; do stop_group "$pid"; done
+    echo "finished $(date -Is)" >>"$out/session"
+    echo "load-after $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/session"
+    python3 "$here/sound_stops.py" report "$out" | tee "$out/report.txt"
+elif [[ $mode == tries ]]; then
+    start_server
+    open_to_game
+    start_display
+    prepare_prefs
+    start_game game.log
+    xdotool search --onlyvisible --pid "$game_pid" windowactivate --sync >/dev/null 2>&1 || true
+    press_now
+    sleep 3
+    event fault kill "$server_pid"
+    kill -KILL "$server_pid"
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=
+    sleep "$amount"
+    quit_game
+    python3 -c '
+import sys
+out = sys.argv[1]
+killed = [float(l.split()[0]) for l in open(out + "/events") if " fault kill " in l][0]
+tries = [float(l.split()[0]) for l in open(out + "/game.log") if "audio server:" in l and float(l.split()[0]) > killed]
+print("tries after the kill (s): " + ", ".join("%.2f" % (t - killed) for t in tries))
+print("pauses between tries (s): " + ", ".join("%.2f" % (b - a) for a, b in zip(tries, tries[1:])))
+' "$out" | tee "$out/tries.txt"
 else
     start_server
     open_to_game

@@ -10,7 +10,9 @@
 #include <QObject>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
+#include <vector>
 #include <type_traits>
 
 #include <dlfcn.h>
@@ -56,6 +58,8 @@ namespace {
     X(pa_stream_get_latency)                                                                                                 \
     X(pa_stream_set_buffer_attr)                                                                                             \
     X(pa_stream_update_timing_info)                                                                                          \
+    X(pa_stream_get_timing_info)                                                                                             \
+    X(pa_stream_get_underflow_index)                                                                                         \
     X(pa_operation_unref)
 
 struct Pulse {
@@ -113,6 +117,21 @@ QStringList socketFolders()
         return {runtime + QLatin1String("/pulse"), runtime};
     }
     return {};
+}
+
+// The sockets where libpulse looks for the server when none is named: the user's and the
+// system's; none when a server is named (PULSE_SERVER) or the user's runtime folder is unknown.
+std::vector<QByteArray> defaultSockets()
+{
+    if (qEnvironmentVariableIsSet("PULSE_SERVER"))
+        return {};
+    QByteArray runtime = qgetenv("PULSE_RUNTIME_PATH");
+    if (runtime.isEmpty()) {
+        if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+            return {};
+        runtime = qgetenv("XDG_RUNTIME_DIR") + "/pulse";
+    }
+    return {runtime + "/native", QByteArrayLiteral("/var/run/pulse/native")};
 }
 
 // The audio server's playback stream, through libpulse's threaded main loop: every event of the
@@ -179,6 +198,7 @@ public:
             return;
         const Pulse &pa = pulse();
         pa_mainloop_api *api = pa.pa_threaded_mainloop_get_api(m_loop);
+        m_wanted.store(true);
         if (pa.pa_threaded_mainloop_in_thread(m_loop)) {
             api->defer_enable(m_woken, 1);
             return;
@@ -215,11 +235,22 @@ public:
         if (!m_loop)
             return false;
         m_frames = frames;
+        // The last try found no server anywhere and its socket is still not there: libpulse
+        // would find none either, so no connection is made (a game left without a server wakes
+        // once a try). Someone waiting to play has it looked for everywhere all the same.
+        const bool wanted = m_wanted.exchange(false);
+        if (!wanted && m_foundNone && !m_sockets.empty() &&
+            std::none_of(m_sockets.begin(), m_sockets.end(), [](const QByteArray &s) { return access(s.constData(), F_OK) == 0; }))
+            return false;
         m_context = pa.pa_context_new(api(), "Quillgrove");
         if (!m_context)
             return false;
         pa.pa_context_set_state_callback(m_context, &ServerPort::contextChanged, this);
-        if (pa.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        // With no server there, libpulse tells the failure from within pa_context_connect(): it
+        // is this call's false, not a loss.
+        const bool started = m_connecting.connect([&] { return pa.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0; });
+        m_foundNone = !started;
+        if (!started) {
             disconnect();
             return false;
         }
@@ -253,6 +284,20 @@ public:
             return;
         const pa_buffer_attr attr = attributes(frames);
         letGo(pulse().pa_stream_set_buffer_attr(m_stream, &attr, nullptr, nullptr));
+    }
+
+    qint64 writtenAfterDry() const override
+    {
+        const Pulse &pa = pulse();
+        if (!m_stream)
+            return -1;
+        // Where it ran dry is an index into what was written (in bytes), as is the write index
+        // libpulse keeps up to date as the stream is written.
+        const int64_t dryAt = pa.pa_stream_get_underflow_index(m_stream);
+        const pa_timing_info *timing = pa.pa_stream_get_timing_info(m_stream);
+        if (dryAt < 0 || !timing || timing->write_index_corrupt)
+            return -1;
+        return std::max<qint64>(0, qint64(timing->write_index - dryAt) / 2);
     }
 
     qint64 writable() const override
@@ -301,7 +346,12 @@ public:
 
     void watchForReturn(bool on) override
     {
-        // The watch lives on this object's thread, which has an event loop.
+        // The watch lives on this object's thread, which has an event loop: told of a change
+        // only (each try while the server stays lost would wake that thread), or while no
+        // folder is watched (one may have been made).
+        if (on == m_watchAsked && !(on && !m_watchesFolder.load()))
+            return;
+        m_watchAsked = on;
         QMetaObject::invokeMethod(this, [this, on] { watch(on); }, Qt::QueuedConnection);
     }
 
@@ -402,6 +452,8 @@ private:
 
     void tellLost()
     {
+        if (!m_connecting.tellFailure())
+            return;  // connect() says so
         if (m_events)
             m_events->lost();  // the driver lets go of the connection
         else
@@ -427,6 +479,7 @@ private:
             QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
                 if (!m_loop)
                     return;
+                watch(true);  // a nearer folder made meanwhile takes over
                 Locked locked(m_loop);
                 if (m_events)
                     m_events->comingBack();
@@ -437,6 +490,7 @@ private:
         m_watched = folder;
         if (!folder.isEmpty() && !m_watcher->addPath(folder))
             m_watched.clear();
+        m_watchesFolder.store(!m_watched.isEmpty());
     }
 
     pa_threaded_mainloop *m_loop = nullptr;
@@ -449,6 +503,12 @@ private:
     pa_stream *m_stream = nullptr;
     qint64 m_frames = 0;  // the length the stream holds ahead
     mutable qint64 m_timingAsked = -1;  // when the stream's timing was last asked for
+    ConnectGuard m_connecting;
+    bool m_foundNone = false;  // the last try found no server
+    bool m_watchAsked = false;  // the last watchForReturn()
+    const std::vector<QByteArray> m_sockets = defaultSockets();
+    std::atomic<bool> m_wanted{true};  // woken since the last try: someone may wait to play
+    std::atomic<bool> m_watchesFolder{false};  // on this object's thread: a folder is watched
     // On this object's thread.
     QFileSystemWatcher *m_watcher = nullptr;
     QString m_watched;

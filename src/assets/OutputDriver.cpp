@@ -9,7 +9,7 @@ namespace assets {
 OutputDriver::OutputDriver(SoundMixer &mixer, OutputPort &port, const Timing &timing)
     : m_mixer(mixer), m_port(port), m_timing(timing), m_retryAfter(timing.firstRetryMilliseconds)
 {
-    m_mixer.setLatestStart(kLatestStartMilliseconds);
+    m_mixer.setLatestStart(kLatestStartMilliseconds, [&port] { return port.now(); });
     m_port.setEvents(this);
     m_mixer.setWake([&port] { port.wake(); });
     m_port.wake();  // connects, on the loop's thread
@@ -18,13 +18,13 @@ OutputDriver::OutputDriver(SoundMixer &mixer, OutputPort &port, const Timing &ti
 OutputDriver::~OutputDriver()
 {
     m_mixer.setWake({});
-    m_mixer.setLatestStart(0);
+    m_mixer.setLatestStart(0, {});
     m_mixer.setOutputOpen(false);
 }
 
 qint64 OutputDriver::waitMilliseconds() const
 {
-    return std::max<qint64>(kShortestWaitMilliseconds, kWaitLengths * qint64(milliseconds(m_length)));
+    return kSlowServerMilliseconds + qint64(milliseconds(m_length));
 }
 
 void OutputDriver::woken()
@@ -82,6 +82,8 @@ void OutputDriver::ready()
 void OutputDriver::wakeUp()
 {
     settle(true);
+    m_wokenAt = m_written;
+    m_lastDryAt = -1;
     // What the paused stream lacks is written before it goes on: the sound is the first thing
     // the server plays.
     const qint64 wanted = m_port.writable();
@@ -120,23 +122,6 @@ void OutputDriver::requested(qint64 count)
     schedule();
 }
 
-namespace {
-
-// The loudness (root mean square) of as many as `edge` frames at one end of frames.
-double level(const std::vector<qint16> &frames, std::size_t edge, bool atTheEnd)
-{
-    const std::size_t n = std::min(edge, frames.size());
-    if (n == 0)
-        return 0;
-    const auto from = atTheEnd ? frames.end() - qsizetype(n) : frames.begin();
-    double sum = 0;
-    for (auto f = from; f != from + qsizetype(n); ++f)
-        sum += double(*f) * double(*f);
-    return std::sqrt(sum / double(n));
-}
-
-} // namespace
-
 void OutputDriver::feed(qint64 count)
 {
     if (count <= 0)
@@ -147,19 +132,36 @@ void OutputDriver::feed(qint64 count)
     m_mixer.mix(m_piece.data(), count);
     m_port.write(m_piece.data(), count);
     m_mixer.outputHolds(m_port.held());
-    const std::size_t edge = std::size_t(frames(kEdgeMilliseconds));
-    if (m_ranDry)
-        tellRanDry(m_tailLevel >= kHeardLevel && level(m_piece, edge, false) >= kHeardLevel);
-    m_tailLevel = level(m_piece, edge, true);
+    for (qint64 i = std::max<qint64>(0, count - kKeptFrames); i < count; ++i)
+        m_kept[std::size_t((m_written + i) % kKeptFrames)] = m_piece[std::size_t(i)];
+    m_written += count;
+    if (!m_dry.empty())
+        tellRanDry(false);
 }
 
-void OutputDriver::tellRanDry(bool cut)
+double OutputDriver::level(qint64 from, qint64 to) const
 {
-    m_ranDry = false;
-    if (cut)
-        qCDebug(lcSound) << "output ran dry: it holds" << milliseconds(m_length) << "ms from now on";
-    else
-        qCDebug(lcSound) << "output ran dry in silence: it holds" << milliseconds(m_length) << "ms from now on";
+    if (to <= from)
+        return 0;
+    double sum = 0;
+    for (qint64 f = std::max({from, m_wokenAt, m_written - kKeptFrames}); f < std::min(to, m_written); ++f) {
+        const double v = m_kept[std::size_t(f % kKeptFrames)];
+        sum += v * v;
+    }
+    return std::sqrt(sum / double(to - from));
+}
+
+void OutputDriver::tellRanDry(bool all)
+{
+    const qint64 edge = frames(kEdgeMilliseconds);
+    const auto due = std::stable_partition(m_dry.begin(), m_dry.end(), [&](const Dry &d) { return !all && d.at + edge > m_written; });
+    for (auto d = due; d != m_dry.end(); ++d) {
+        if (level(d->at - edge, d->at) >= kHeardLevel && level(d->at, d->at + edge) >= kHeardLevel)
+            qCDebug(lcSound) << "output ran dry: it holds" << d->holds << "ms from now on";
+        else
+            qCDebug(lcSound) << "output ran dry in silence: it holds" << d->holds << "ms from now on";
+    }
+    m_dry.erase(due, m_dry.end());
 }
 
 void OutputDriver::underflow()
@@ -169,11 +171,15 @@ void OutputDriver::underflow()
     if (m_length < frames(kLongestBufferMilliseconds))
         setLength(frames(m_length < frames(kMiddleBufferMilliseconds) ? kMiddleBufferMilliseconds : kLongestBufferMilliseconds));
     m_lastChange = m_port.now();
-    // The server has played all that was written: the silence cuts into a sound when what it
-    // played last and what is written next are both heard. Told once the next piece is mixed.
-    if (m_ranDry)
-        tellRanDry(false);
-    m_ranDry = true;
+    // The silence cuts into a sound when what the server played last and what it plays next
+    // are both heard: told once what follows the place it ran dry is written. Where that
+    // place is not known, it is taken as all that was written.
+    const qint64 after = m_port.writtenAfterDry();
+    const qint64 at = after >= 0 ? std::max(m_wokenAt, m_written - after) : m_written;
+    if (at != m_lastDryAt)  // the same place told again is the same underrun
+        m_dry.push_back({at, milliseconds(m_length)});
+    m_lastDryAt = at;
+    tellRanDry(false);
 }
 
 void OutputDriver::settle(bool allDue)
@@ -202,8 +208,7 @@ void OutputDriver::setLength(qint64 count)
 
 void OutputDriver::rest()
 {
-    if (m_ranDry)
-        tellRanDry(false);
+    tellRanDry(true);
     m_port.pause(true);
     m_state = State::Resting;
     m_watchAt = -1;
@@ -222,9 +227,7 @@ void OutputDriver::lost()
 void OutputDriver::lose(const char *why, bool hung)
 {
     const qint64 now = m_port.now();
-    if (m_ranDry)
-        tellRanDry(false);
-    m_tailLevel = 0;
+    tellRanDry(true);
     m_port.disconnect();
     m_state = State::Lost;
     // A server coming back (a restart, or going on after it was stopped) catches up with its

@@ -11,13 +11,17 @@
 //   kMiddleBufferMilliseconds → kLongestBufferMilliseconds), changed in place; one step back
 //   down for every shrinkStepMilliseconds without running dry, while sound plays or at a wake.
 //   A stream made after the server was lost starts at kMiddleBufferMilliseconds.
-// - A server that asks for nothing for a few lengths while sound waits to play counts as lost,
-//   as does one that drops the connection: what plays is told over, and the server is looked for
-//   again after a pause that grows, short at first (a restarting server), then long (none at
-//   all), at once when someone wants to play, and soon after a change where its socket appears.
+// - A server that asks for nothing for a while (a loaded machine) is slow, not gone: it is waited
+//   for, what plays stays where it was, and the sound goes on where it stopped when the server
+//   asks again. Only one that asks for nothing for kSlowServerMilliseconds more than the stream
+//   holds while sound waits to play counts as lost, as does one that drops the connection: what
+//   plays is told over (never heard late), and the server is looked for again after a pause that
+//   grows, short at first (a restarting server), then long (none at all), at once when someone
+//   wants to play, and soon after a change where its socket appears.
 // - A request that comes more than kLateMilliseconds after the one before, with sound to play, is
 //   logged with how late it was. Each underrun is logged once, saying whether it cut into a
-//   sound or fell where nothing was heard.
+//   sound or fell where nothing was heard, judged by what was written on both sides of the place
+//   in the stream where the server ran dry.
 
 #include "assets/OutputPort.h"
 #include "assets/SoundMixer.h"
@@ -33,11 +37,10 @@ public:
     static constexpr int kBufferMilliseconds = 60;
     static constexpr int kMiddleBufferMilliseconds = 120;
     static constexpr int kLongestBufferMilliseconds = 200;
-    // A server that asks for nothing for this many lengths (at least kShortestWaitMilliseconds)
-    // while sound waits to play counts as lost; after a wake it may take kStartMilliseconds
+    // A server that asks for nothing for this long more than the stream holds (a request fills
+    // it) while sound waits to play counts as lost; after a wake it may take kStartMilliseconds
     // (its device waking).
-    static constexpr int kWaitLengths = 4;
-    static constexpr int kShortestWaitMilliseconds = 250;
+    static constexpr int kSlowServerMilliseconds = 1000;
     static constexpr int kStartMilliseconds = 2000;
     // When that time has come, the server is looked at once more this much later: a loop held
     // up itself sees its time come before the requests that came meanwhile.
@@ -90,8 +93,12 @@ private:
     void wakeUp();
     void rest();
     void feed(qint64 count);
-    // Logs the last underrun: whether its silence cut into a sound.
-    void tellRanDry(bool cut);
+    // Logs each underrun whose both sides are written (all of them when nothing more will be:
+    // the rest counts as silence): whether its silence cut into a sound.
+    void tellRanDry(bool all);
+    // The loudness (RMS) of what was written from frame `from` to `to` of the stream (see
+    // m_written); what was not, or no longer is, kept counts as silence.
+    double level(qint64 from, qint64 to) const;
     // One step back down when the last change is shrinkStepMilliseconds old (every step due at
     // a wake, when nothing is heard).
     void settle(bool allDue);
@@ -118,13 +125,23 @@ private:
     qint64 m_lastRequest = -1;  // while playing
     qint64 m_quietSince = -1;  // while playing
     std::vector<qint16> m_piece;
-    // An underrun is logged as cutting into a sound when the last kEdgeMilliseconds written
-    // before it and the first written after it are heard: a loudness (RMS) of kHeardLevel or
-    // more, about -40 dB below full scale.
+    // An underrun is logged as cutting into a sound when the last kEdgeMilliseconds the server
+    // played before it ran dry and the first it played after are heard: a loudness (RMS) of
+    // kHeardLevel or more, about -40 dB below full scale.
     static constexpr int kEdgeMilliseconds = 2;
     static constexpr double kHeardLevel = 300;
-    double m_tailLevel = 0;  // of the last piece written
-    bool m_ranDry = false;  // an underrun to be logged at the next piece
+    // The last frames written, frame f of the stream at f % kKeptFrames: more than the server
+    // can ask for between running dry and the news of it.
+    static constexpr qint64 kKeptFrames = qint64(1) << 16;  // 1.5 s
+    std::vector<qint16> m_kept = std::vector<qint16>(std::size_t(kKeptFrames));
+    qint64 m_written = 0;  // frames written, counted across streams
+    qint64 m_wokenAt = 0;  // m_written when the stream last went on: before it, silence
+    struct Dry {
+        qint64 at;  // where the server ran dry, in m_written's frames
+        int holds;  // the stream's length from then on, in milliseconds
+    };
+    std::vector<Dry> m_dry;  // underruns not logged yet
+    qint64 m_lastDryAt = -1;  // since the stream went on
 };
 
 } // namespace assets

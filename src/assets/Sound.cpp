@@ -52,6 +52,15 @@ bool Sound::play(SoundMixer::Heard heard) const
     if (!played)
         return false;
     qCDebug(lcSound) << "play" << m_name;
+    if (lcSound().isDebugEnabled()) {
+        // When the output has played its last sample (or dropped it), for whoever measures the
+        // sound against the log.
+        heard = [name = m_name, heard = std::move(heard)] {
+            qCDebug(lcSound) << "heard" << name;
+            if (heard)
+                heard();
+        };
+    }
     return output->play(played, SoundMixer::Kind::Effect, std::move(heard));
 }
 

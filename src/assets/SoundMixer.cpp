@@ -31,7 +31,7 @@ bool SoundMixer::play(const Samples &samples, Kind kind, Heard heard)
         // fade, would wait for a read that never comes, and never be told over.
         if (m_refusing.load() || m_lost.load())
             return false;
-        const auto now = std::chrono::steady_clock::now();
+        const qint64 now = m_clock ? m_clock() : 0;
         auto same = std::find_if(m_voices.begin(), m_voices.end(), [&](const Voice &v) { return v.samples == samples; });
         if (same != m_voices.end()) {
             restarted = std::move(same->heard);
@@ -167,12 +167,18 @@ void SoundMixer::dropAll()
         heard();
 }
 
+void SoundMixer::setLatestStart(int milliseconds, Clock clock)
+{
+    std::lock_guard<std::mutex> locked(m_lock);
+    m_latestStart = clock ? milliseconds : 0;
+    m_clock = std::move(clock);
+}
+
 void SoundMixer::dropLate(std::vector<Heard> &late)
 {
-    const int latest = m_latestStart.load();
-    if (latest <= 0)
+    if (m_latestStart <= 0)
         return;
-    const auto tooOld = std::chrono::steady_clock::now() - std::chrono::milliseconds(latest);
+    const qint64 tooOld = m_clock() - m_latestStart;
     const auto kept = std::stable_partition(m_voices.begin(), m_voices.end(),
                                             [&](const Voice &v) { return v.position > 0 || v.played >= tooOld; });
     for (auto v = kept; v != m_voices.end(); ++v)

@@ -8,7 +8,6 @@
 #include <QtGlobal>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -96,9 +95,13 @@ public:
     // what is played waits for it (heard if it is back in time, see setLatestStart(), else told
     // over).
     bool wanted();
-    // A play that has not started within this many milliseconds of its play() is dropped (told
-    // over) rather than heard late; 0 for no limit.
-    void setLatestStart(int milliseconds) { m_latestStart.store(milliseconds); }
+    // Milliseconds on a monotonic clock: the output's own, so a play's age is counted as the
+    // output counts its waits.
+    using Clock = std::function<qint64()>;
+    // A play that has not started within this many milliseconds of its play(), on clock, is
+    // dropped (told over) rather than heard late; 0 (or no clock) for no limit. Setting it waits
+    // for a play under way, so the clock is not called once it has been replaced.
+    void setLatestStart(int milliseconds, Clock clock);
 
 private:
     struct Voice {
@@ -107,7 +110,7 @@ private:
         int fadeLeft = -1;  // frames of fading left while it is being stopped; -1 while it plays on
         Kind kind = Kind::Effect;
         Heard heard;
-        std::chrono::steady_clock::time_point played;  // when play() was called
+        qint64 played = 0;  // when play() was called, on m_clock
     };
     // Adds the playing voices into mix (the effects lowered while speech plays), and drops those
     // that have ended; what they were told with goes into m_pending, due when the stream has
@@ -153,7 +156,8 @@ private:
     std::atomic<bool> m_hasWake{false};
     std::vector<std::pair<qint64, Heard>> m_pending;  // under m_lock: (due frame, heard)
     std::atomic<qint64> m_silentSinceFade{0};
-    std::atomic<int> m_latestStart{0};
+    int m_latestStart = 0;  // under m_lock, as m_clock
+    Clock m_clock;
 
     // The mixing thread's own state.
     Limiter m_limiter;

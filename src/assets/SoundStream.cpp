@@ -26,6 +26,7 @@ public:
     ~DeviceOutput() override
     {
         m_mixer.setWake({});  // no play reaches the port from now on
+        m_mixer.setLatestStart(0, {});  // nor asks its clock
         m_port.reset();  // its loop ends: no event reaches the driver
         m_driver.reset();
     }

@@ -1,7 +1,8 @@
 // The device output as a stand-in audio server sees it, counted on the server's own clock: the
 // server's requests drive the writes, the stream rests and wakes, each time the server runs dry
-// it holds more and comes back down step by step, a server that asks for nothing is lost and
-// asked again, and a lost server is looked for again after pauses that grow.
+// it holds more and comes back down step by step, each underrun is judged where it ran dry, a
+// server that stops for a moment is waited for while one that asks for nothing for long is lost
+// and asked again, and a lost server is looked for again after pauses that grow.
 
 #include "assets/OutputDriver.h"
 #include "support/StandInServer.h"
@@ -9,7 +10,6 @@
 
 #include <QLoggingCategory>
 #include <QTest>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +92,18 @@ SoundMixer::Samples hum(int milliseconds)
     return wave;
 }
 
+// A sound heard in just one of any two neighbouring stretches of 2 ms (the stretches an
+// underrun is judged by): 2 ms at a level heard when it fills more than half of such a stretch,
+// then 2 ms of silence, and so on.
+SoundMixer::Samples oneSideHeard(int milliseconds)
+{
+    auto wave = std::make_shared<std::vector<qint16>>(std::size_t(frames(milliseconds)));
+    const std::size_t edge = std::size_t(frames(2));
+    for (std::size_t i = 0; i < wave->size(); ++i)
+        (*wave)[i] = (i / edge) % 2 == 0 ? 424 : 0;  // 424 / sqrt(2): just under the level heard
+    return wave;
+}
+
 // The sound's log, taken while it lives.
 class SoundLog {
 public:
@@ -166,22 +178,39 @@ private slots:
 
     // About a second after the last sound the stream is paused, and the driver keeps no timer
     // and takes nothing from the server while it rests; the next play wakes it at once, even one
-    // made just before it went to rest.
+    // made just before it went to rest. The second is counted from the last sound heard, one
+    // played in the silence after another included.
     void theStreamRestsAfterASecondOfSilence_data()
     {
         QTest::addColumn<int>("playAfter");
-        QTest::newRow("after the rest") << 3000;
-        QTest::newRow("just before the rest") << 990;
+        QTest::addColumn<int>("secondSoundAfter");  // -1: none
+        QTest::newRow("after the rest") << 3000 << -1;
+        QTest::newRow("just before the rest") << 990 << -1;
+        QTest::newRow("after a sound played in the silence") << 3000 << 600;
     }
     void theStreamRestsAfterASecondOfSilence()
     {
         QFETCH(int, playAfter);
+        QFETCH(int, secondSoundAfter);
         Rig rig;
         QVERIFY(rig.started());
         QVERIFY(rig.play(hum(100)));
         QVERIFY(rig.server.runUntil([&] { return rig.mixer.quiet(); }, 2000));
+        if (secondSoundAfter >= 0) {
+            rig.server.run(secondSoundAfter);
+            QVERIFY(!rig.server.paused());
+            QVERIFY(rig.play(hum(300)));
+            QVERIFY(rig.server.runUntil([&] { return rig.mixer.quiet(); }, 2000));
+        }
         const qint64 quietAt = rig.server.now();
-        rig.server.run(playAfter);
+        if (playAfter > 1100) {
+            QVERIFY(rig.server.runUntil([&] { return rig.server.paused(); }, 2000));
+            const OutputDriver::Timing timing;
+            const qint64 restedAfter = rig.server.now() - quietAt;
+            QVERIFY2(restedAfter >= timing.restAfterMilliseconds && restedAfter <= timing.restAfterMilliseconds + rig.server.requestEveryMilliseconds + 1,
+                     qPrintable(QString::number(restedAfter)));
+        }
+        rig.server.run(quietAt + playAfter - rig.server.now());
         if (playAfter > 1100) {
             QVERIFY(rig.server.paused());
             QCOMPARE(rig.server.timerAt, qint64(-1));
@@ -252,6 +281,46 @@ private slots:
         QCOMPARE(rig.server.length(), frames(OutputDriver::kMiddleBufferMilliseconds));
     }
 
+    // Each underrun is logged once, as cutting into a sound when what the server played last
+    // before it ran dry and what it played first after are both heard: judged where it ran dry,
+    // however late the news of it comes (requests answered meanwhile, the sound over by then),
+    // and each place once when it ran dry twice before the news came.
+    void eachUnderrunIsJudgedWhereTheServerRanDry_data()
+    {
+        QTest::addColumn<int>("soundFor");
+        QTest::addColumn<bool>("oneSide");
+        QTest::addColumn<int>("newsLate");
+        QTest::addColumn<int>("underruns");
+        QTest::addColumn<int>("cut");
+        QTest::newRow("heard on both sides") << 3000 << false << 0 << 1 << 1;
+        QTest::newRow("the sound over before the news") << 400 << false << 250 << 1 << 1;
+        QTest::newRow("twice before the news") << 3000 << false << 150 << 2 << 2;
+        QTest::newRow("heard on one side only") << 3000 << true << 0 << 1 << 0;
+    }
+    void eachUnderrunIsJudgedWhereTheServerRanDry()
+    {
+        QFETCH(int, soundFor);
+        QFETCH(bool, oneSide);
+        QFETCH(int, newsLate);
+        QFETCH(int, underruns);
+        QFETCH(int, cut);
+        SoundLog log;
+        Rig rig;
+        rig.server.underflowLateMilliseconds = newsLate;
+        QVERIFY(rig.started());
+        QVERIFY(rig.play(oneSide ? oneSideHeard(soundFor) : hum(soundFor)));
+        rig.server.run(200);
+        for (int i = 0; i < underruns; ++i) {
+            rig.server.holdLoop(100);
+            rig.server.run(i + 1 < underruns ? 20 : 400);
+        }
+        QVERIFY(rig.server.runUntil([&] { return rig.mixer.quiet(); }, 5000));
+        QCOMPARE(rig.server.underflows, underruns);
+        const QStringList lines = log.lines(QStringLiteral("output ran dry"));
+        QCOMPARE(lines.size(), underruns);
+        QCOMPARE(log.lines(QStringLiteral("output ran dry:")).size(), cut);
+    }
+
     // After the last underrun the stream comes back down one step for every shrink step of play
     // (not all at once), to its normal length within ten seconds; resting meanwhile, it wakes at
     // the length due.
@@ -293,47 +362,125 @@ private slots:
     }
 
     // A request that comes long after the one before, while sound plays, is logged once, with
-    // how late it came.
+    // how late it came; not in the silence before the stream rests.
+    void aLateRequestIsLogged_data()
+    {
+        QTest::addColumn<bool>("sounding");
+        QTest::newRow("while a sound plays") << true;
+        QTest::newRow("in the silence before the rest") << false;
+    }
     void aLateRequestIsLogged()
     {
+        QFETCH(bool, sounding);
         SoundLog log;
         Rig rig;
         QVERIFY(rig.started());
-        QVERIFY(rig.play(hum(2000)));
+        QVERIFY(rig.play(hum(sounding ? 2000 : 50)));
         rig.server.run(200);
+        QVERIFY(!rig.server.paused());
+        QCOMPARE(rig.mixer.quiet(), !sounding);
         QVERIFY(log.lines(QStringLiteral("after it last asked")).isEmpty());
         rig.server.holdLoop(400);
         rig.server.run(100);
         const QStringList late = log.lines(QStringLiteral("after it last asked"));
+        if (!sounding) {
+            QVERIFY2(late.isEmpty(), qPrintable(late.join(QLatin1Char('\n'))));
+            return;
+        }
         QCOMPARE(late.size(), 1);
         const int howLate = late.first().section(QLatin1Char(' '), -6, -6).toInt();
         QVERIFY2(howLate >= 400 && howLate <= 420, qPrintable(late.first()));
     }
 
-    // A server that stops (asks for nothing, plays nothing) while sound plays is taken as lost
-    // after a few lengths: what plays is told over, and it is asked again at once and again
-    // until it answers; when it goes on, the next sound is heard at once, and nothing of the
-    // sound dropped.
-    void aServerThatStopsIsAskedAgainUntilItGoesOn()
+    // A server that stops (asks for nothing, plays nothing) for less than a second while sound
+    // plays is slow, not gone: it is waited for, and when it goes on the sound goes on where it
+    // stopped, whole, without a loss. Stopped for seconds, it is lost: what plays is told over
+    // and nothing of it is heard when the server goes on.
+    void aServerStoppedForAMomentIsWaitedFor_data()
     {
+        QTest::addColumn<int>("stoppedFor");
+        QTest::newRow("300 ms") << 300;
+        QTest::newRow("600 ms") << 600;
+        QTest::newRow("900 ms") << 900;
+        QTest::newRow("5 s: lost") << 5000;
+    }
+    void aServerStoppedForAMomentIsWaitedFor()
+    {
+        QFETCH(int, stoppedFor);
+        SoundLog log;
         Rig rig;
         QVERIFY(rig.started());
-        const auto first = hum(10000);
+        const auto sound = hum(3000);
+        auto told = std::make_shared<std::atomic<int>>(0);
+        QVERIFY(rig.play(sound, told));
+        rig.server.run(1000);
+        rig.server.hung = true;
+        rig.server.run(stoppedFor);
+        rig.server.hung = false;
+        const bool lost = stoppedFor > OutputDriver::kSlowServerMilliseconds;
+        QCOMPARE(told->load(), lost ? 1 : 0);
+        const std::size_t heardWhenItWentOn = rig.server.heard.size();
+        QVERIFY(rig.server.runUntil([&] { return told->load() == 1 && rig.mixer.quiet(); }, 5000));
+        QCOMPARE(log.lines(QStringLiteral("output lost")).size(), lost ? 1 : 0);
+        if (lost) {
+            const auto &heard = rig.server.heard;
+            QVERIFY(std::all_of(heard.begin() + qsizetype(heardWhenItWentOn), heard.end(), [](qint16 v) { return v == 0; }));
+        } else {
+            QCOMPARE(withoutSilences(rig.server.heard), *sound);
+        }
+    }
+
+    // A server that asks for nothing while sound plays is taken as lost a second after the
+    // stream it holds would have run dry (a longer stream, later): what plays is told over, and
+    // it is asked again at once and again (each time it has not answered in time) until it
+    // answers; when it goes on, the next sound is heard at once, and nothing of the sound dropped.
+    void aServerThatStopsIsAskedAgainUntilItGoesOn_data()
+    {
+        QTest::addColumn<int>("underrunsBefore");
+        QTest::addColumn<int>("holds");
+        QTest::newRow("the shortest stream") << 0 << OutputDriver::kBufferMilliseconds;
+        QTest::newRow("the longest stream") << 2 << OutputDriver::kLongestBufferMilliseconds;
+    }
+    void aServerThatStopsIsAskedAgainUntilItGoesOn()
+    {
+        QFETCH(int, underrunsBefore);
+        QFETCH(int, holds);
+        Rig rig;
+        QVERIFY(rig.started());
+        const auto first = hum(20000);
         auto told = std::make_shared<std::atomic<int>>(0);
         QVERIFY(rig.play(first, told));
         rig.server.run(200);
+        for (int i = 0; i < underrunsBefore; ++i) {
+            rig.server.holdLoop(300);
+            rig.server.run(100);
+        }
+        QCOMPARE(rig.server.length(), frames(holds));
         rig.server.hung = true;
         const qint64 stopped = rig.server.now();
-        QVERIFY(rig.server.runUntil([&] { return told->load() == 1; }, 1000));
-        QVERIFY2(rig.server.now() - stopped <= OutputDriver::kShortestWaitMilliseconds + 20, qPrintable(QString::number(rig.server.now() - stopped)));
-        rig.server.run(5000);
+        QVERIFY(rig.server.runUntil([&] { return told->load() == 1; }, 3000));
+        const qint64 lostAt = rig.server.now();
+        // Its last request came at most one request's time before it stopped.
+        const qint64 wait = OutputDriver::kSlowServerMilliseconds + holds;
+        QVERIFY2(lostAt - stopped >= wait - rig.server.requestEveryMilliseconds && lostAt - stopped <= wait + OutputDriver::kConfirmMilliseconds + 2,
+                 qPrintable(QString::number(lostAt - stopped)));
+        const std::size_t triesBefore = rig.server.connects.size();
+        rig.server.run(10000);
         rig.server.hung = false;
+        // Asked at once, then each time the connection was not answered in time.
+        const OutputDriver::Timing timing;
+        const std::vector<qint64> tries(rig.server.connects.begin() + qsizetype(triesBefore), rig.server.connects.end());
+        QCOMPARE(tries.size(), std::size_t(4));
+        QVERIFY2(tries[0] - lostAt <= 2, qPrintable(QString::number(tries[0] - lostAt)));
+        for (std::size_t i = 1; i < tries.size(); ++i)
+            QVERIFY2(tries[i] - tries[i - 1] >= timing.connectMilliseconds && tries[i] - tries[i - 1] <= timing.connectMilliseconds + 2,
+                     qPrintable(QString::number(tries[i] - tries[i - 1])));
         const qint64 wentOn = rig.server.now();
         const std::size_t heardBefore = rig.server.heard.size();
         QVERIFY(rig.server.runUntil([&] { return rig.mixer.outputOpen(); }, 1000));
         QVERIFY2(rig.server.now() - wentOn <= 20, qPrintable(QString::number(rig.server.now() - wentOn)));
         // Made holding more, while the server catches up with itself.
-        QCOMPARE(rig.server.length(), frames(OutputDriver::kMiddleBufferMilliseconds));
+        QVERIFY(rig.server.length() >= frames(OutputDriver::kMiddleBufferMilliseconds));
         const auto second = tone(660, 0.3, int(frames(50)));
         QVERIFY(rig.play(second));
         rig.server.run(300);
@@ -428,7 +575,7 @@ private slots:
         auto told = std::make_shared<std::atomic<int>>(0);
         const auto late = tone(330, 0.3, int(frames(100)));
         QVERIFY(rig.play(late, told));
-        QThread::msleep(OutputDriver::kLatestStartMilliseconds + 100);  // the play's own clock
+        rig.server.holdLoop(OutputDriver::kLatestStartMilliseconds + 100);
         rig.server.run(300);
         QCOMPARE(told->load(), 1);
         QCOMPARE(find(rig.server.heard, *late), qsizetype(-1));
@@ -466,8 +613,6 @@ private slots:
         QVERIFY(rig.play(sound, told));
         rig.server.run(5);
         QCOMPARE(rig.server.connects.size(), tries + 1);  // at once
-        if (!backInTime)
-            QThread::msleep(OutputDriver::kLatestStartMilliseconds + 100);
         QVERIFY(rig.server.runUntil([&] { return told->load() == 1; }, 3000));
         QCOMPARE(find(rig.server.heard, *sound) >= 0, backInTime);
     }

@@ -40,12 +40,19 @@ public:
         Server &s = m_server;
         disconnect();
         s.connects.push_back(s.m_now);
-        if (s.down)
-            return false;
-        s.m_connecting = true;
-        s.m_length = frames;
-        s.m_readyAt = s.m_now + s.connectMilliseconds;
-        return true;
+        return m_connecting.connect([&] {
+            if (s.down) {
+                // As libpulse does with no server there: the failure is told as the connection
+                // is made, and the call fails too.
+                if (m_connecting.tellFailure() && s.m_events)
+                    s.m_events->lost();
+                return false;
+            }
+            s.m_connecting = true;
+            s.m_length = frames;
+            s.m_readyAt = s.m_now + s.connectMilliseconds;
+            return true;
+        });
     }
     void disconnect() override
     {
@@ -55,7 +62,7 @@ public:
         s.m_paused = true;
         s.m_lostPending = false;
         s.m_readyPending = false;
-        s.m_underflowPending = false;
+        s.m_underflows.clear();
         s.m_buffer.clear();
         s.m_asked = 0;
     }
@@ -63,6 +70,11 @@ public:
     {
         m_server.m_length = frames;
         m_server.lengths.push_back({m_server.m_now, frames});
+    }
+    qint64 writtenAfterDry() const override
+    {
+        const Server &s = m_server;
+        return s.m_underflows.empty() ? -1 : s.m_written - s.m_underflows.front().writtenBefore;
     }
     qint64 writable() const override { return m_server.m_asked; }
     void write(const qint16 *frames, qint64 count) override
@@ -72,6 +84,7 @@ public:
             return;
         s.m_buffer.insert(s.m_buffer.end(), frames, frames + count);
         s.m_asked = std::max<qint64>(0, s.m_asked - count);
+        s.m_written += count;
         s.writes.push_back({s.m_now, count, s.m_paused});
     }
     qint64 held() const override { return qint64(m_server.m_buffer.size()); }
@@ -84,6 +97,7 @@ public:
             s.m_buffer.clear();  // flushed
             s.m_asked = s.m_length;
             s.m_dry = false;
+            s.m_underflows.clear();
         }
         s.m_paused = paused;
     }
@@ -92,6 +106,7 @@ public:
 private:
     Server &m_server;
     std::shared_ptr<Server> m_keep;
+    assets::ConnectGuard m_connecting;
 };
 
 Server::Server() = default;
@@ -108,6 +123,7 @@ void Server::kill()
     m_connecting = false;
     m_streamReady = false;
     m_readyPending = false;
+    m_underflows.clear();
     m_buffer.clear();
 }
 
@@ -147,7 +163,7 @@ void Server::step()
         while (due-- > 0) {
             if (m_dry || m_buffer.empty()) {
                 if (!m_dry)
-                    m_underflowPending = true;
+                    m_underflows.push_back({m_now + underflowLateMilliseconds, m_written - qint64(m_buffer.size())});
                 m_dry = true;
                 heard.push_back(0);
                 continue;
@@ -184,10 +200,11 @@ void Server::step()
         if (watching)
             events->comingBack();
     }
-    if (m_underflowPending && m_streamReady) {
-        m_underflowPending = false;
+    while (m_streamReady && !m_underflows.empty() && m_underflows.front().toldAt <= m_now) {
         ++underflows;
         events->underflow();
+        if (!m_underflows.empty())
+            m_underflows.pop_front();
     }
     if (timerAt >= 0 && m_now >= timerAt) {
         timerAt = -1;

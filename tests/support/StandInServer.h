@@ -25,10 +25,11 @@ namespace standin {
 class Server {
 public:
     // How the server behaves; change under lock() (or from the thread that runs it).
-    bool down = false;  // refuses connections at once
+    bool down = false;  // refuses connections at once (failing the connection as it is made)
     bool hung = false;  // stopped: says nothing, plays nothing; goes on where it was when cleared
     int connectMilliseconds = 0;  // from connect() to ready()
     int requestEveryMilliseconds = 10;  // how often it asks for what its stream lacks
+    int underflowLateMilliseconds = 0;  // how long the news of an underrun takes to reach the driver
 
     // What it saw and did; read under lock().
     struct Write {
@@ -73,7 +74,7 @@ public:
     // Holds the loop up for so many milliseconds while the server's device plays on: nothing is
     // told to the driver meanwhile (a busy machine).
     void holdLoop(qint64 milliseconds);
-    qint64 now() const { return m_now; }
+    qint64 now() const { return m_now.load(); }
     // The server ends (its connection and stream go, connections are refused) or comes back.
     void kill();
     void restart();
@@ -94,7 +95,7 @@ private:
     std::recursive_mutex m_lock;
     assets::OutputEvents *m_events = nullptr;
     std::atomic<bool> m_woken{false};
-    qint64 m_now = 0;
+    std::atomic<qint64> m_now{0};  // read by plays on any thread
     qint64 m_loopHeldUntil = -1;
     bool m_connecting = false;
     qint64 m_readyAt = -1;
@@ -104,7 +105,12 @@ private:
     bool m_readyPending = false;
     bool m_changed = false;
     bool m_dry = false;  // ran dry, waiting for prebufFrames
-    bool m_underflowPending = false;
+    struct Underflow {
+        qint64 toldAt;
+        qint64 writtenBefore;  // of m_written: what the server had played when it ran dry
+    };
+    std::deque<Underflow> m_underflows;  // on their way to the driver
+    qint64 m_written = 0;  // frames written to its stream
     qint64 m_length = 0;
     qint64 m_asked = 0;  // asked for and not written
     std::deque<qint16> m_buffer;
