@@ -293,9 +293,9 @@ public:
         const Pulse &pa = pulse();
         if (!m_stream)
             return;
+        letGo(pa.pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr));
         if (paused)
             letGo(pa.pa_stream_flush(m_stream, nullptr, nullptr));
-        letGo(pa.pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr));
         m_timingAsked = -1;
     }
 
