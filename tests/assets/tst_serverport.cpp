@@ -146,6 +146,29 @@ public:
         return most;
     }
 
+    // What the server grants of the start a stream asks for (as the port asks, see
+    // serverStreamAsk()), for a stream made as the port makes its own: how much of what is
+    // written must be there before it plays, in frames. -1 when no stream could be made.
+    qint64 grantedStart(const assets::StreamAsk &ask)
+    {
+        const pa_sample_spec format{PA_SAMPLE_S16NE, quint32(SoundMixer::kRate), 1};
+        const pa_buffer_attr asked{~quint32(0), quint32(ask.length) * 2, quint32(ask.start) * 2, ~quint32(0), ~quint32(0)};
+        pa_threaded_mainloop_lock(m_loop);
+        pa_stream *stream = pa_stream_new(m_context, "Quillgrove test stream", &format, nullptr);
+        qint64 start = -1;
+        if (stream && pa_stream_connect_playback(stream, nullptr, &asked, pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY),
+                                                 nullptr, nullptr) >= 0 &&
+            waitLocked([stream] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; }) &&
+            pa_stream_get_state(stream) == PA_STREAM_READY)
+            start = qint64(pa_stream_get_buffer_attr(stream)->prebuf / 2);
+        if (stream) {
+            pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+        }
+        pa_threaded_mainloop_unlock(m_loop);
+        return start;
+    }
+
 private:
     // Lets the loop run, its lock held between looks, until done() or ten seconds have passed.
     bool waitLocked(const std::function<bool()> &done)
@@ -405,6 +428,24 @@ private slots:
 
     // Let go (or run dry), the stream plays again once half its length is written: soon, and
     // with enough in hand not to run dry again at once.
+    void theServerKeepsTheStartAsked_data()
+    {
+        QTest::addColumn<int>("length");  // milliseconds
+        for (int length : {OutputDriver::kBufferMilliseconds, OutputDriver::kMiddleBufferMilliseconds, OutputDriver::kLongestBufferMilliseconds})
+            QTest::newRow(qPrintable(QStringLiteral("%1 ms").arg(length))) << length;
+    }
+    // At each of the driver's lengths the server keeps the start the port asks for, as asked:
+    // no more than it lets a stream hold besides what its device holds.
+    void theServerKeepsTheStartAsked()
+    {
+        QFETCH(int, length);
+        ServerView server;
+        const assets::StreamAsk ask = assets::serverStreamAsk(OutputDriver::frames(length));
+        QCOMPARE(ask.length, OutputDriver::frames(length));
+        QVERIFY(ask.start > 0);
+        QCOMPARE(server.grantedStart(ask), ask.start);
+    }
+
     void playingStartsWithHalfTheLength_data()
     {
         QTest::addColumn<int>("percent");  // of the length, written after it was let go
