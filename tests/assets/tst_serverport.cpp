@@ -297,6 +297,15 @@ bool waitFor(const std::function<bool()> &done, int milliseconds)
     return true;
 }
 
+// What the game's paused stream holds, in milliseconds, once the server has had a moment to
+// empty it (the server may show it paused just before it empties it): 0 when it did.
+double heldOnceEmptied(ServerView &server)
+{
+    double held = -1;
+    waitFor([&] { return (held = server.heldWhilePaused()) == 0; }, 1000);
+    return held;
+}
+
 // The bytes the process has taken from the heap and not given back, over every thread's heap.
 qint64 heapInUse()
 {
@@ -364,7 +373,7 @@ private slots:
             QVERIFY(mixer->play(sound, SoundMixer::Kind::Effect, [told] { ++*told; }));
             QTRY_COMPARE_WITH_TIMEOUT(told->load(), 1, 20000);
             QTRY_COMPARE_WITH_TIMEOUT(server.gameStreamPaused(), 1, 20000);  // resting again
-            QCOMPARE(server.heldWhilePaused(), 0.0);  // holding nothing
+            QCOMPARE(heldOnceEmptied(server), 0.0);  // holding nothing
         }
         // The same stream all along: one opened afresh is played only once the server's device
         // has woken and played a block of its own.
@@ -421,9 +430,8 @@ private slots:
             port.answering = false;  // nothing is written while it rests
             p.pause(true);
         }));
-        double held = -1;
-        QVERIFY(waitFor([&] { return (held = server.heldWhilePaused()) >= 0; }, 10000));
-        QCOMPARE(held, 0.0);
+        QVERIFY(waitFor([&] { return server.heldWhilePaused() >= 0; }, 10000));
+        QCOMPARE(heldOnceEmptied(server), 0.0);
     }
 
     // Let go (or run dry), the stream plays again once half its length is written: soon, and
