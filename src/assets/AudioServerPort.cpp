@@ -293,6 +293,8 @@ public:
         const Pulse &pa = pulse();
         if (!m_stream)
             return;
+        // Paused, then emptied: emptied first, the server takes back what its device had been
+        // given when the pause comes, and plays it before the next sound.
         letGo(pa.pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr));
         if (paused)
             letGo(pa.pa_stream_flush(m_stream, nullptr, nullptr));
