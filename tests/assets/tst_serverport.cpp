@@ -132,41 +132,45 @@ public:
         const std::optional<Stream> stream = gameStream();
         return stream && stream->paused ? stream->held : -1;
     }
-    // The most the game's stream holds while it plays, looked at for a third of a second: what
-    // it holds when full, just before the server plays a piece of it. -1 when it does not play.
-    double fullWhilePlaying()
+    // What the game's stream mostly holds while it plays, looked at for a third of a second
+    // (the median: it holds the most just before the server plays a piece of it, and less for a
+    // moment after). -1 when it does not play.
+    double heldWhilePlaying()
     {
-        double most = -1;
+        std::vector<double> held;
         for (QDeadlineTimer deadline(300); !deadline.hasExpired(); QThread::msleep(10)) {
             const std::optional<Stream> stream = gameStream();
             if (!stream || stream->paused)
                 return -1;
-            most = std::max(most, stream->held);
+            held.push_back(stream->held);
         }
-        return most;
+        std::nth_element(held.begin(), held.begin() + qsizetype(held.size() / 2), held.end());
+        return held[held.size() / 2];
     }
 
-    // What the server grants of the start a stream asks for (as the port asks, see
-    // serverStreamAsk()), for a stream made as the port makes its own: how much of what is
-    // written must be there before it plays, in frames. -1 when no stream could be made.
-    qint64 grantedStart(const assets::StreamAsk &ask)
+    // What the server grants a stream made as the port makes its own, asked for `ask` (see
+    // serverStreamAsk()): how much it holds besides what the device holds, and how much of it
+    // must be there before it plays, in frames. No value when no stream could be made.
+    std::optional<assets::StreamAsk> granted(const assets::StreamAsk &ask)
     {
         const pa_sample_spec format{PA_SAMPLE_S16NE, quint32(SoundMixer::kRate), 1};
         const pa_buffer_attr asked{~quint32(0), quint32(ask.length) * 2, quint32(ask.start) * 2, ~quint32(0), ~quint32(0)};
         pa_threaded_mainloop_lock(m_loop);
         pa_stream *stream = pa_stream_new(m_context, "Quillgrove test stream", &format, nullptr);
-        qint64 start = -1;
+        std::optional<assets::StreamAsk> given;
         if (stream && pa_stream_connect_playback(stream, nullptr, &asked, pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY),
                                                  nullptr, nullptr) >= 0 &&
             waitLocked([stream] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; }) &&
-            pa_stream_get_state(stream) == PA_STREAM_READY)
-            start = qint64(pa_stream_get_buffer_attr(stream)->prebuf / 2);
+            pa_stream_get_state(stream) == PA_STREAM_READY) {
+            const pa_buffer_attr *attr = pa_stream_get_buffer_attr(stream);
+            given = assets::StreamAsk{qint64(attr->tlength / 2), qint64(attr->prebuf / 2)};
+        }
         if (stream) {
             pa_stream_disconnect(stream);
             pa_stream_unref(stream);
         }
         pa_threaded_mainloop_unlock(m_loop);
-        return start;
+        return given;
     }
 
 private:
@@ -383,7 +387,7 @@ private slots:
     }
 
     // A new length reaches the server in place, the stream playing on: from then on it holds as
-    // much as a stream made at that length.
+    // much as the server grants a stream made at that length.
     void aNewLengthReachesTheServer_data()
     {
         QTest::addColumn<int>("from");  // milliseconds
@@ -396,26 +400,24 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         ServerView server;
-        const auto close = [](double held, double made) { return std::abs(held - made) <= std::max(5.0, made / 5); };
-        double made[2];
+        double granted[2];  // milliseconds
         for (int i = 0; i < 2; ++i) {
-            PortOnServer port;
-            QVERIFY(port.connect(OutputDriver::frames(i == 0 ? from : to)));
-            QVERIFY(port.play());
-            QVERIFY(waitFor([&] { return (made[i] = server.fullWhilePlaying()) > 0; }, 10000));
+            const std::optional<assets::StreamAsk> given = server.granted(assets::serverStreamAsk(OutputDriver::frames(i == 0 ? from : to)));
+            QVERIFY(given);
+            granted[i] = double(given->length) * 1000 / SoundMixer::kRate;
         }
-        QVERIFY2(!close(made[0], made[1]), qPrintable(QStringLiteral("%1 ms and %2 ms both held %3 ms").arg(from).arg(to).arg(made[0])));
+        const auto close = [](double held, double full) { return std::abs(held - full) <= std::max(5.0, full / 5); };
+        QVERIFY2(!close(granted[0], granted[1]), qPrintable(QStringLiteral("%1 ms and %2 ms both granted %3 ms").arg(from).arg(to).arg(granted[0])));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!server.gameStream(), 10000);  // those let go
         PortOnServer port;
         QVERIFY(port.connect(OutputDriver::frames(from)));
         QVERIFY(port.play());
         double held = -1;
-        QVERIFY2(waitFor([&] { return close(held = server.fullWhilePlaying(), made[0]); }, 10000),
-                 qPrintable(QStringLiteral("held %1 ms, one made at %2 ms holds %3 ms").arg(held).arg(from).arg(made[0])));
+        QVERIFY2(waitFor([&] { return close(held = server.heldWhilePlaying(), granted[0]); }, 10000),
+                 qPrintable(QStringLiteral("held %1 ms, granted %2 ms").arg(held).arg(granted[0])));
         QVERIFY(port.onLoop([to](assets::OutputPort &p) { p.setLength(OutputDriver::frames(to)); }));
-        QVERIFY2(waitFor([&] { return close(held = server.fullWhilePlaying(), made[1]); }, 10000),
-                 qPrintable(QStringLiteral("held %1 ms, one made at %2 ms holds %3 ms").arg(held).arg(to).arg(made[1])));
+        QVERIFY2(waitFor([&] { return close(held = server.heldWhilePlaying(), granted[1]); }, 10000),
+                 qPrintable(QStringLiteral("held %1 ms, granted %2 ms at the new length").arg(held).arg(granted[1])));
     }
 
     // Paused, the stream holds nothing: what it held is dropped, not heard when it plays again.
@@ -425,7 +427,7 @@ private slots:
         PortOnServer port;
         QVERIFY(port.connect(OutputDriver::frames(OutputDriver::kLongestBufferMilliseconds)));
         QVERIFY(port.play());
-        QVERIFY(waitFor([&] { return server.fullWhilePlaying() > OutputDriver::kBufferMilliseconds; }, 10000));
+        QVERIFY(waitFor([&] { return server.heldWhilePlaying() > OutputDriver::kBufferMilliseconds; }, 10000));
         QVERIFY(port.onLoop([&port](assets::OutputPort &p) {
             port.answering = false;  // nothing is written while it rests
             p.pause(true);
@@ -451,7 +453,9 @@ private slots:
         const assets::StreamAsk ask = assets::serverStreamAsk(OutputDriver::frames(length));
         QCOMPARE(ask.length, OutputDriver::frames(length));
         QVERIFY(ask.start > 0);
-        QCOMPARE(server.grantedStart(ask), ask.start);
+        const std::optional<assets::StreamAsk> given = server.granted(ask);
+        QVERIFY(given);
+        QCOMPARE(given->start, ask.start);
     }
 
     void playingStartsWithHalfTheLength_data()
