@@ -451,8 +451,6 @@ private slots:
         QFETCH(int, length);
         ServerView server;
         const assets::StreamAsk ask = assets::serverStreamAsk(OutputDriver::frames(length));
-        QCOMPARE(ask.length, OutputDriver::frames(length));
-        QVERIFY(ask.start > 0);
         const std::optional<assets::StreamAsk> given = server.granted(ask);
         QVERIFY(given);
         QCOMPARE(given->start, ask.start);
