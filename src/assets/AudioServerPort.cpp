@@ -338,9 +338,11 @@ public:
         const Pulse &pa = pulse();
         if (!m_stream)
             return;
+        // Paused, then emptied: emptied first, the server takes back what its device had been
+        // given when the pause comes, and plays it before the next sound.
+        letGo(pa.pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr));
         if (paused)
             letGo(pa.pa_stream_flush(m_stream, nullptr, nullptr));
-        letGo(pa.pa_stream_cork(m_stream, paused ? 1 : 0, nullptr, nullptr));
         m_timingAsked = -1;
     }
 
@@ -370,12 +372,11 @@ private:
     // How the stream holds `frames` frames ahead.
     static pa_buffer_attr attributes(qint64 frames)
     {
+        const StreamAsk ask = serverStreamAsk(frames);
         pa_buffer_attr attr;
         attr.maxlength = ~quint32(0);
-        attr.tlength = quint32(frames) * 2;
-        // After the server ran dry it starts again once half the length is there: soon, and
-        // with enough in hand not to run dry again at once (a burst between two silences).
-        attr.prebuf = quint32(frames / 2) * 2;
+        attr.tlength = quint32(ask.length) * 2;
+        attr.prebuf = quint32(ask.start) * 2;
         attr.minreq = ~quint32(0);
         attr.fragsize = ~quint32(0);
         return attr;
@@ -515,6 +516,13 @@ private:
 };
 
 } // namespace
+
+StreamAsk serverStreamAsk(qint64 frames)
+{
+    // After the server ran dry it starts again once half the length is there: soon, and with
+    // enough in hand not to run dry again at once (a burst between two silences).
+    return {frames, frames / 2};
+}
 
 std::unique_ptr<OutputPort> audioServerPort() { return std::make_unique<ServerPort>(); }
 

@@ -12,4 +12,13 @@ namespace assets {
 // with a Qt event loop, which watches where a lost server's socket appears.
 std::unique_ptr<OutputPort> audioServerPort();
 
+// What the port's stream asks of the server when it is to hold `frames` frames ahead, in frames:
+// how much it holds, and how much of that must be there before the server plays it (at first,
+// and again after a pause or after running dry).
+struct StreamAsk {
+    qint64 length = 0;
+    qint64 start = 0;
+};
+StreamAsk serverStreamAsk(qint64 frames);
+
 } // namespace assets
