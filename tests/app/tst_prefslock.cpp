@@ -254,12 +254,12 @@ private slots:
     // with it; a later start, with no copy saving, clears the leftover.
     void aStartLeavesTheOtherCopysSaveAlone()
     {
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        const QString &preferences = home.preferences;
+        const QString &path = home.path;
         const QString leftover = QDir(preferences).filePath(kThePrefName + QStringLiteral(".saving-K1lLed"));
-        Copy first(preferences);
+        Copy &first = home.first();
         first.play(true);
         std::optional<Copy> second;
         {
@@ -282,11 +282,7 @@ private slots:
         second->play(false);
         second->w().close();
         first.w().close();
-        const ThePrefsStruct stored = recordIn(path);
-        QCOMPARE(stored.programstarts, 43);
-        QCOMPARE(stored.totalgames, 43);
-        QCOMPARE(stored.totalwins, 31);
-        QCOMPARE(stored.totallosses, 12);
+        QCOMPARE(storedCounts(path), counts(43, 43, 31, 12));
 
         Copy third(preferences);
         QCOMPARE(third.w().ps.programstarts, 44);
@@ -305,11 +301,11 @@ private slots:
     void aSaveWhoseNewFileIsRemovedWritesItAgain()
     {
         QFETCH(bool, every);
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
-        Copy copy(preferences);
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        const QString &preferences = home.preferences;
+        const QString &path = home.path;
+        Copy &copy = home.first();
         copy.play(true);
         {
             SlowFlush slow(
