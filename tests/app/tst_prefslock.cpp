@@ -249,6 +249,33 @@ private slots:
         QVERIFY(QFile::exists(path));
     }
 
+    // An older copy killed while it judged the lock leaves "<lock>.rmlock" behind: the next lock
+    // taken clears it, while one that a running older copy holds stays.
+    void aLeftoverOfAnOlderCopysJudgingIsCleared_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("left behind") << false;
+        QTest::newRow("held by a running copy") << true;
+    }
+    void aLeftoverOfAnOlderCopysJudgingIsCleared()
+    {
+        QFETCH(bool, held);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kThePrefName + QStringLiteral(".lock"));
+        const QString judging = path + QStringLiteral(".rmlock");
+        QLockFile older(judging);
+        if (held)
+            QVERIFY(older.tryLock(0));
+        else
+            QVERIFY(writeFile(judging, lockOfEndedCopy()));
+        {
+            const PrefsLock lock(path);
+            QVERIFY(lock.isLocked());
+        }
+        QCOMPARE(QFile::exists(judging), held);
+        QCOMPARE(QFile::exists(path), false);
+    }
+
     // A copy starting while the other is saving leaves that save's new file alone (it is not a
     // leftover, and the other copy holds the lock), and the leftover of a save killed earlier
     // with it; a later start, with no copy saving, clears the leftover.
