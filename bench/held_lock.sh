@@ -3,8 +3,11 @@
 #   stopped  copy A is stopped (SIGSTOP) in its close save, holding the lock, for 40 s (its lock
 #            file ages past 30 s); meanwhile copy B saves its Preferences, plays on and closes,
 #            and copy C starts, plays and closes;
-#   flush    copy A's flush takes 14 s as it closes; copy B closes meanwhile.
-# How long each window takes to go after its close (or the Preferences dialog after its Save),
+#   flush    copy A's flush takes 14 s as it closes; copy B closes meanwhile;
+#   first    on a home with no record, copy A is stopped in the save of its first start, holding
+#            the lock; copy C starts meanwhile (its start saves the defaults too).
+# How long each window takes to go after its close (or the Preferences dialog after its Save, or
+# how long a window takes to show),
 # polled with xwininfo every 20 ms, and the starts and games the record keeps against those due.
 # Every flush of B and C sleeps 0.5 to 2 s first (libslow_fsync.so); A's as the part says.
 #
@@ -37,6 +40,7 @@ cleanup() {
     sleep 1
     for pid in "${OWN[@]}"; do kill -KILL "$pid" 2>/dev/null; done
     wait 2>/dev/null
+    [ -n "${KEEP_LOGS:-}" ] && mkdir -p "$KEEP_LOGS" && cp "$WORK"/*.log "$KEEP_LOGS"/ 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -87,12 +91,12 @@ play() {
     xdotool key --window "${WID[$1]}" --delay 1 a b c d e f g h i j k l m n o p q r s t u v w x y z 2>/dev/null
     sleep 9  # the game's end: flashes or the reveal
 }
-# close NAME: Quit from the keyboard; prints how long the window took to go.
+# close NAME: SIGTERM, which closes the game as closing its window does; prints how long the
+# window took to go.
 close() {
-    xdotool windowactivate --sync "${WID[$1]}" 2>/dev/null
     local t0
     t0=$(now)
-    xdotool key --window "${WID[$1]}" ctrl+q
+    kill -TERM "${PID[$1]}"
     echo "$1 window gone after $(untilGone "$t0" "${WID[$1]}") ms"
 }
 # prefsSave NAME: the Preferences dialog from the Edit menu, then its Save (Return); prints how
@@ -104,15 +108,16 @@ prefsSave() {
     xdotool key Up Return
     local dialog="" tries
     for tries in $(seq 50); do
-        dialog=$(xdotool search --onlyvisible --pid "${PID[$1]}" --name 'Preferences' 2>/dev/null | head -n1)
+        dialog=$(xdotool search --all --onlyvisible --pid "${PID[$1]}" --name '^Preferences Dialog$' 2>/dev/null | grep -vx "${WID[$1]}" | head -n1)
         [ -n "$dialog" ] && break
         sleep 0.1
     done
     [ -n "$dialog" ] || fail "copy $1 showed no Preferences dialog"
     sleep 0.5
     local t0
+    xdotool windowactivate --sync "$dialog" 2>/dev/null
     t0=$(now)
-    xdotool key --window "$dialog" Return
+    xdotool key Return
     echo "$1 Preferences dialog gone after Save in $(untilGone "$t0" "$dialog") ms"
 }
 reap() {
@@ -128,7 +133,9 @@ report() {
     local n
     read -r -a n <<<"$(counters)"
     echo "$1: starts $((n[0] - $2)) kept of $4 due, games $((n[1] - $3)) kept of $5 due"
-    echo "left beside the record: $(find "$XDG_CONFIG_HOME" -maxdepth 1 -name 'Quillgrove3Prefs?*' -printf '%f ' | sed 's/^$/nothing/')"
+    local left
+    left=$(find "$XDG_CONFIG_HOME" -maxdepth 1 -name 'Quillgrove3Prefs?*' -printf '%f ')
+    echo "left beside the record: ${left:-nothing}"
 }
 
 echo "game $GAME, slow disk $PRELOAD"
@@ -166,7 +173,8 @@ stopped=$(now)
 echo "A stopped holding the lock: $(ls "$XDG_CONFIG_HOME")"
 start C
 play C
-sleep $(( (32000 - ($(now) - stopped)) / 1000 ))
+wait_until() { while [ $(($(now) - stopped)) -lt "$1" ]; do sleep 0.1; done; }
+wait_until 32000
 echo "lock age $(( $(date +%s) - $(stat -c %Y "$RECORD.lock" 2>/dev/null || date +%s) )) s at B's Save"
 prefsSave B
 play B
@@ -174,7 +182,7 @@ tC=$(now)
 close C
 tB=$(now)
 close B
-sleep $(( (40000 - ($(now) - stopped)) / 1000 ))
+wait_until 40000
 kill -CONT "${PID[A]}"
 echo "A went on after $(( $(now) - stopped )) ms stopped"
 reap "$tA" A
@@ -182,3 +190,26 @@ reap "$tC" C
 reap "$tB" B
 report stopped "${before[0]}" "${before[1]}" 3 4
 
+
+# first
+rm -f "$RECORD"
+t0=$(now)
+start A QG_FSYNC_MIN_MS=3000 QG_FSYNC_MAX_MS=3000
+echo "A window shown after $(($(now) - t0)) ms"
+sleep 1
+kill -STOP "${PID[A]}"
+stopped=$(now)
+echo "A stopped holding the lock: $(ls "$XDG_CONFIG_HOME" | tr '\n' ' ')"
+t0=$(now)
+start C
+echo "C window shown after $(($(now) - t0)) ms, the record still absent: $([ -f "$RECORD" ] && echo no || echo yes)"
+play C
+wait_until 40000
+kill -CONT "${PID[A]}"
+tA=$(now)
+close A
+tC=$(now)
+close C
+reap "$tA" A
+reap "$tC" C
+report first 0 0 2 1
