@@ -125,9 +125,10 @@ public:
 
 private:
     static inline std::function<void()> s_landing;
-    static inline bool s_every = false;
-    static inline bool s_busy = false;
-    static inline int s_landed = 0;
+    // Read by a save finished on a thread of its own as well.
+    static inline std::atomic<bool> s_every = false;
+    static inline std::atomic<bool> s_busy = false;
+    static inline std::atomic<int> s_landed = 0;
     PrefsSaveCalls m_saved;
 };
 
