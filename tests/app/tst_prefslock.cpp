@@ -192,6 +192,32 @@ private slots:
         QCOMPARE(filesIn(home.preferences), QStringList{kThePrefName});
     }
 
+    // A first start (no record yet) while another copy's first save holds the lock: the start
+    // writes the defaults once that copy is done, and the record counts both starts.
+    void aFirstStartWhileTheLockIsHeldSavesLater()
+    {
+        SharedFolder folder;
+        QVERIFY(QDir().mkpath(folder.preferences));
+        std::optional<PrefsLock> other;
+        other.emplace(folder.path + QStringLiteral(".lock"));
+        QVERIFY(other->isLocked());
+        const LockWait wait;
+        Copy copy(folder.preferences);
+        QVERIFY(prefsSaveIsPending(copy.w()));
+        QVERIFY(!QFile::exists(folder.path));
+        ThePrefsStruct others = copy.w().ps;
+        others.programstarts = 1;
+        QVERIFY(writeFile(folder.path, others.StringValue()));
+        other.reset();
+        QVERIFY(finishPrefsSaves(copy.w()));
+        QCOMPARE(copy.beeps(), 0);
+        QCOMPARE(storedCounts(folder.path), counts(1, 0, 0, 0));  // the other's; this start counts from here on
+        QCOMPARE(copy.w().ps.programstarts, 2);
+        copy.w().close();
+        QCOMPARE(storedCounts(folder.path), counts(2, 0, 0, 0));
+        QCOMPARE(filesIn(folder.preferences), QStringList{kThePrefName});
+    }
+
     // A copy stopped between its last look at the record and its rename still holds the lock:
     // the other copy's save waits for it, off the window, and then counts both copies' starts and
     // games.
