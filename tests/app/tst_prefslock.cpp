@@ -132,7 +132,8 @@ private slots:
         }
         QCOMPARE(prefsSaveIsPending(closing.w()), !pastTheBound);
         QVERIFY(finishPrefsSaves(closing.w()));
-        QVERIFY(wait.pauses() > 0);
+        if (pastTheBound)
+            QVERIFY(wait.pauses() >= 5);  // five minutes on its clock
         QCOMPARE(saving.beeps(), 0);
         QCOMPARE(closing.beeps(), 0);
         QCOMPARE(storedCounts(home.path), counts(43, 43, 31, 12));
@@ -140,6 +141,24 @@ private slots:
         QCOMPARE(filesIn(home.preferences), QStringList{kThePrefName});
         saving.w().close();
         QCOMPARE(storedCounts(home.path), counts(43, 43, 31, 12));
+    }
+
+    // A close whose own flush to the disk is slow: the window has gone before the flush.
+    void aCloseHidesTheWindowBeforeItsSave()
+    {
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        Copy &copy = home.first();
+        copy.play(true);
+        copy.w().show();
+        bool shownDuringTheFlush = true;
+        {
+            const SlowFlush slow([&] { shownDuringTheFlush = copy.w().isVisible(); });
+            copy.w().close();
+            QCOMPARE(slow.landed(), 1);
+        }
+        QVERIFY(!shownDuringTheFlush);
+        QCOMPARE(storedCounts(home.path), counts(42, 42, 31, 11));
     }
 
     // A copy stopped while it holds the lock, its lock file long past 30 s old: the other copy's
