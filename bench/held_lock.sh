@@ -5,7 +5,9 @@
 #            and copy C starts, plays and closes;
 #   flush    copy A's flush takes 14 s as it closes; copy B closes meanwhile;
 #   first    on a home with no record, copy A is stopped in the save of its first start, holding
-#            the lock; copy C starts meanwhile (its start saves the defaults too).
+#            the lock; copy C starts meanwhile (its start saves the defaults too);
+#   alone    for comparison, copy B alone saves its Preferences three times: with the lock free,
+#            the save flushes the record on the spot.
 # How long each window takes to go after its close (or the Preferences dialog after its Save, or
 # how long a window takes to show),
 # polled with xwininfo every 20 ms, and the starts and games the record keeps against those due.
@@ -213,3 +215,12 @@ close C
 reap "$tA" A
 reap "$tC" C
 report first 0 0 2 1
+
+# alone
+read -r -a before <<<"$(counters)"
+start B
+for _ in 1 2 3; do prefsSave B; done
+tB=$(now)
+close B
+reap "$tB" B
+report alone "${before[0]}" "${before[1]}" 1 0

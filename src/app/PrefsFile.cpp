@@ -479,6 +479,21 @@ bool savetheprefs(Game &game, Platform &platform)
     return outcome.written;
 }
 
+void savetheprefsSoon(Game &game, Platform &platform)
+{
+    const QString path = prefsPath(platform);
+    if (path.isEmpty() || keptFiles().contains(path)) {
+        platform.alert.beep();
+        return;
+    }
+    if (prefsSaveIsPending(game)) {
+        saveAgainLater(game);
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).path());
+    saveLater(game, platform, {path, game.ps, game.psCountersOnDisk});
+}
+
 bool gettheprefs(Game &game, Platform &platform)
 {
     // After a failed load this copy counts from nothing: every count it then saves is its own.

@@ -50,6 +50,13 @@ inline const QString kRejectedPrefsName = QStringLiteral("Quillgrove3Prefs.rejec
 // and the game goes on.
 bool savetheprefs(Game &game, Platform &platform);
 
+// The same save, asked for while the game goes on (the Preferences dialog's Save, the phrase
+// editors): nothing on the window's thread waits for the disk or for another copy. The record as
+// it is now is written by a thread of its own (saves asked for before it is written are one more
+// save of the record as it is then), and its outcome, the merged counters or the alert, is taken
+// in when the window's thread next handles its events (or at quit).
+void savetheprefsSoon(Game &game, Platform &platform);
+
 // How long a save waits for a running copy that holds the lock before it goes on without it.
 constexpr qint64 kHolderWaitMs = 5 * 60 * 1000;
 

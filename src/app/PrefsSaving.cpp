@@ -1,6 +1,7 @@
 // A save that found another running copy holding the lock: a thread of its own waits for that
 // copy (it may be stopped, or its disk slow) and writes the record; the window's thread takes the
-// outcome in when it next handles its events, or at quit.
+// outcome in when it next handles its events (and hands a save asked for meanwhile to a thread of
+// its own again), or at quit, once no window is left.
 
 #include "app/PrefsSaving.h"
 
@@ -72,7 +73,7 @@ void writeWhenFree(LaterSave *save, const Game *game, quint64 serial)
                 QObject::disconnect(save->gone);
                 applyPrefsSave(owner, *save->platform, save->job, save->outcome);
                 if (save->again)
-                    savetheprefs(owner, *save->platform);
+                    savetheprefsSoon(owner, *save->platform);
             },
             Qt::QueuedConnection);
 }

@@ -161,6 +161,41 @@ private slots:
         QCOMPARE(storedCounts(home.path), counts(42, 42, 31, 11));
     }
 
+    // A save asked for while the game goes on (the Preferences dialog's, a phrase editor's)
+    // never flushes on the window's thread, however slow the disk; saves asked for before it is
+    // written write the latest record, and the counts merged from the other copy reach the board.
+    void aSaveWhileTheGameGoesOnFlushesOffTheWindow()
+    {
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        Copy &copy = home.first();
+        ThePrefsStruct others = recordIn(home.path);
+        others.programstarts += 1;
+        QVERIFY(writeFile(home.path, others.StringValue()));
+        std::atomic<int> onTheWindowsThread = 0;
+        {
+            const SlowFlush slow(
+                [&] {
+                    if (QThread::currentThread() == qApp->thread())
+                        ++onTheWindowsThread;
+                },
+                true);
+            copy.w().ps.maxguesses = 7;
+            savetheprefsSoon(copy.w(), copy.platform.ports());
+            copy.play(true);
+            copy.w().ps.maxguesses = 5;
+            savetheprefsSoon(copy.w(), copy.platform.ports());
+            QTRY_VERIFY_WITH_TIMEOUT(!prefsSaveIsPending(copy.w()), 60000);
+            QVERIFY(slow.landed() >= 1);
+        }
+        QCOMPARE(onTheWindowsThread.load(), 0);
+        QCOMPARE(copy.beeps(), 0);
+        QCOMPARE(storedCounts(home.path), counts(43, 42, 31, 11));
+        QCOMPARE(recordIn(home.path).maxguesses, 5);
+        QCOMPARE(copy.w().ps.counters(), counts(43, 42, 31, 11));
+        QCOMPARE(filesIn(home.preferences), QStringList{kThePrefName});
+    }
+
     // A copy stopped while it holds the lock, its lock file long past 30 s old: the other copy's
     // saves (the Preferences dialog's, then its close) never take that lock over and never wait
     // for it on the window; they write nothing and flush nothing while it is held, and write the
@@ -185,11 +220,11 @@ private slots:
             const SlowFlush counted([&] { ++flushes; }, true);
             copy.play(true);
             copy.w().ps.maxguesses = 7;
-            QVERIFY(copy.save());  // the Preferences dialog's Save
+            savetheprefsSoon(copy.w(), copy.platform.ports());  // the Preferences dialog's Save
             QVERIFY(prefsSaveIsPending(copy.w()));
             copy.play(false);
             copy.w().ps.maxguesses = 5;
-            QVERIFY(copy.save());  // saved again, while the first still waits
+            savetheprefsSoon(copy.w(), copy.platform.ports());  // saved again, while the first still waits
             QTRY_VERIFY_WITH_TIMEOUT(wait.pauses() >= 50, 60000);
             QVERIFY(prefsSaveIsPending(copy.w()));
             QCOMPARE(readFile(home.path), players);
