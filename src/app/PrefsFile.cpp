@@ -1,6 +1,7 @@
 #include "app/PrefsFile.h"
 
 #include "app/PrefsLock.h"
+#include "app/PrefsSaving.h"
 #include "game/Game.h"
 #include "platform/Ports.h"
 
@@ -97,11 +98,8 @@ Place placeOf(const QString &path)
 // ever taken for one.
 const QString kSavingInfix = QStringLiteral(".saving-");
 
-// The lock beside the file that two copies of the game take in turn to save, and how long a save
-// waits for another copy's save to end: one on a slow disk (a network home, a failing stick)
-// takes seconds.
+// The lock beside the file that two copies of the game take in turn to save.
 const QString kLockSuffix = QStringLiteral(".lock");
-constexpr int kLockWaitMs = 10000;
 
 bool isStaleSaveName(const QString &candidate, const QString &fileName)
 {
@@ -138,7 +136,7 @@ void removeStaleSaves(const QString &path)
     names.removeIf([&](const QString &name) { return !isStale(name); });
     if (names.isEmpty())
         return;  // the lock is not even looked at
-    const PrefsLock lock(path + kLockSuffix, 0);
+    const PrefsLock lock(path + kLockSuffix);
     if (!lock.isLocked())
         return;
     for (const QString &name : std::as_const(names))
@@ -294,7 +292,7 @@ bool isReadOnly(const QString &path)
 // plus what this copy added since it last read or wrote them, and seen which file that was.
 // Something in the file's place that is not a record of this format is kept aside first; false
 // when it cannot be, and must not be written over.
-bool mergeWithFile(const Game &game, const QString &path, ThePrefsStruct &record, Seen &seen)
+bool mergeWithFile(const std::optional<PrefsCounters> &base, const QString &path, ThePrefsStruct &record, Seen &seen)
 {
     seen = Seen{};
     QByteArray image;
@@ -303,8 +301,8 @@ bool mergeWithFile(const Game &game, const QString &path, ThePrefsStruct &record
     seen.image = image;
     if (read == ReadResult::Read && onDisk.setStringValue(image) && onDisk.prefsversion == ThePrefsStruct::kFormatMark) {
         // What other copies have added since this one last read or wrote the file stays.
-        if (game.psCountersOnDisk)
-            record.setCounters(addCounters(onDisk.counters(), record.counters(), *game.psCountersOnDisk));
+        if (base)
+            record.setCounters(addCounters(onDisk.counters(), record.counters(), *base));
         return true;
     }
     seen = Seen{};
@@ -369,7 +367,8 @@ private:
 
 PrefsSaveCalls &prefsSaveCalls()
 {
-    static PrefsSaveCalls calls{::write, ::fsync, ::rename, [](int milliseconds) { QThread::msleep(milliseconds); }};
+    static PrefsSaveCalls calls{::write, ::fsync, ::rename, [](int milliseconds) { QThread::msleep(milliseconds); },
+                                PrefsLock::monotonicMs};
     return calls;
 }
 
@@ -387,61 +386,37 @@ bool prefsFileIsKept(Platform &platform)
     return !path.isEmpty() && keptFiles().contains(path);
 }
 
-bool savetheprefs(Game &game, Platform &platform)
+QString prefsLockPath(const QString &path) { return path + kLockSuffix; }
+
+PrefsSaveOutcome writePrefsRecord(const PrefsSaveJob &job)
 {
-    const QString path = prefsPath(platform);
-    if (path.isEmpty() || keptFiles().contains(path)) {
-        platform.alert.beep();
-        return false;
-    }
-    QDir().mkpath(QFileInfo(path).path());  // when this fails, so does the open below
     const PrefsSaveCalls &calls = prefsSaveCalls();
-    // Another copy of the game saving at the same moment waits for this save to end, so it
-    // reads the record this one writes; this one waits for it in the same way. A copy that keeps
-    // the lock past the wait (stopped, or on a disk that hangs) may still put its record in
-    // place: this save is given up rather than write over it. Where no copy can hold a lock (what
-    // stands in its place is not ours to remove), the save goes on without it.
-    const PrefsLock lock(path + kLockSuffix, kLockWaitMs, calls.pause);
-    if (lock.state() == PrefsLock::State::Busy) {
-        platform.alert.beep();
-        return false;
-    }
-    const Place place = placeOf(path);
-    if (place.kind == Place::Other || (place.kind == Place::Regular && isReadOnly(place.path))) {
-        platform.alert.beep();
-        return false;
-    }
+    const Place place = placeOf(job.path);
+    if (place.kind == Place::Other || (place.kind == Place::Regular && isReadOnly(place.path)))
+        return {};
     const QByteArray target = QFile::encodeName(place.path);
     for (int merges = 1;; ++merges) {
-        ThePrefsStruct record = game.ps;
+        ThePrefsStruct record = job.record;
         Seen seen;
-        if (!mergeWithFile(game, place.path, record, seen)) {
-            platform.alert.beep();
-            return false;
-        }
+        if (!mergeWithFile(job.base, place.path, record, seen))
+            return {};
         // place.path holds no link, so the new file replaces exactly the file that was there: the
         // whole record is written beside it, flushed to the disk, then renamed over it. A disk that
         // is full, failing or read-only stops the save before the rename, so the old file stays
         // whole; the new one is removed with this object.
         SavingFile file(place.path, seen.exists ? std::optional<mode_t>(seen.permissions) : std::nullopt);
-        if (!file.isOpen()) {
-            platform.alert.beep();
-            return false;
-        }
+        if (!file.isOpen())
+            return {};
         const bool written = writeWhole(calls, file.handle(), record.StringValue()) && calls.fsync(file.handle()) == 0;
         file.close();
-        if (!written) {
-            platform.alert.beep();
-            return false;
-        }
-        // Another save may have put its record in place meanwhile (its copy waited for the lock
-        // no longer than this save took): that record is read and merged again, never replaced
-        // unread.
+        if (!written)
+            return {};
+        // Another save may have put its record in place meanwhile (one that went on without the
+        // lock, or an older copy's): that record is read and merged again, never replaced unread.
         if (!stillAsSeen(place.path, seen)) {
             if (merges < kMostMerges)
                 continue;
-            platform.alert.beep();
-            return false;
+            return {};
         }
         if (calls.rename(file.name().constData(), target.constData()) != 0) {
             // The new file was removed before it was put in place (by another program, or by an
@@ -451,17 +426,72 @@ bool savetheprefs(Game &game, Platform &platform)
                 file.lose();
                 continue;
             }
-            platform.alert.beep();
-            return false;
+            return {};
         }
         file.keep();  // it is the record now
-        game.psCountersOnDisk = record.counters();
-        if (record.counters() != game.ps.counters()) {
-            game.ps.setCounters(record.counters());
-            game.window().repaintLater(Area::ScoreArea);
-        }
+        return {true, record.counters()};
+    }
+}
+
+void applyPrefsSave(Game &game, Platform &platform, const PrefsSaveJob &job, const PrefsSaveOutcome &outcome)
+{
+    if (!outcome.written) {
+        platform.alert.beep();
+        return;
+    }
+    // The counts the merge added (the other copies' since this one last read or wrote the
+    // file) join those of the record in memory, which may have gone on meanwhile.
+    const PrefsCounters before = game.ps.counters();
+    const PrefsCounters after = addCounters(outcome.counters, before, job.record.counters());
+    game.psCountersOnDisk = outcome.counters;
+    if (after != before) {
+        game.ps.setCounters(after);
+        game.window().repaintLater(Area::ScoreArea);
+    }
+}
+
+bool savetheprefs(Game &game, Platform &platform)
+{
+    const QString path = prefsPath(platform);
+    if (path.isEmpty() || keptFiles().contains(path)) {
+        platform.alert.beep();
+        return false;
+    }
+    // A save already waiting for another copy's lock writes the latest record once it has it.
+    if (prefsSaveIsPending(game)) {
+        saveAgainLater(game);
         return true;
     }
+    QDir().mkpath(QFileInfo(path).path());  // when this fails, so does the open below
+    const PrefsSaveJob job{path, game.ps, game.psCountersOnDisk};
+    // Another copy of the game saving at the same moment holds the lock until its record is in
+    // place. Its save may take long (a slow disk, a copy stopped in its save): this one is then
+    // finished by a thread of its own once that copy is done, and nothing here waits for it.
+    // Where no copy can hold a lock (what stands in its place is not ours to remove), the save
+    // goes on without it.
+    const PrefsLock lock(prefsLockPath(path));
+    if (lock.state() == PrefsLock::State::Busy) {
+        saveLater(game, platform, job);
+        return true;
+    }
+    const PrefsSaveOutcome outcome = writePrefsRecord(job);
+    applyPrefsSave(game, platform, job, outcome);
+    return outcome.written;
+}
+
+void savetheprefsSoon(Game &game, Platform &platform)
+{
+    const QString path = prefsPath(platform);
+    if (path.isEmpty() || keptFiles().contains(path)) {
+        platform.alert.beep();
+        return;
+    }
+    if (prefsSaveIsPending(game)) {
+        saveAgainLater(game);
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).path());
+    saveLater(game, platform, {path, game.ps, game.psCountersOnDisk});
 }
 
 bool gettheprefs(Game &game, Platform &platform)

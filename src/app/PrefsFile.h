@@ -22,39 +22,60 @@ inline const QString kRejectedPrefsName = QStringLiteral("Quillgrove3Prefs.rejec
 // that is there keeps its permissions, and one the player made read-only is left as it is.
 //
 // Two copies of the game may run at once on the same file: the save takes a lock beside the file
-// ("Quillgrove3Prefs.lock"), waiting a few seconds for another copy's save to end, reads the file
-// again, and the record's counters (program starts, games, wins, losses) become the file's plus
-// what this copy added since it last read or wrote the file, so no start and no game of the other
-// copy is lost; everything else is this copy's record. A lock whose copy has ended is taken; one
-// that a running copy keeps past the wait ends the save (an alert, nothing written), since that
-// copy may still put its record in place; where no lock can be had and no running copy holds it
-// (something that is not ours stands in its place) the save goes on without it. Just before the
-// new file is put in place the save looks again: when something else has put a record there
-// meanwhile, that record is read and merged in turn, a few times at most; a new file that was
-// removed before it was put in place is written again. The record in memory takes the counters
-// written (and the statistics are redrawn when they changed). Something in the file's place that
-// is not a whole record of this format is kept aside first, as the load does; when it cannot be,
-// nothing is written.
+// ("Quillgrove3Prefs.lock"), reads the file again, and the record's counters (program starts,
+// games, wins, losses) become the file's plus what this copy added since it last read or wrote
+// the file, so no start and no game of the other copy is lost; everything else is this copy's
+// record. A lock whose copy has ended is taken at once. When a running copy holds it (its save
+// may take long on a slow disk, or that copy is stopped), nothing waits here: the save is
+// finished by a thread of its own once that copy is done (for as long as it runs, up to
+// kHolderWaitMs; past that it goes on without the lock, and the merges of both saves keep what
+// each wrote), with the record as it is then; saves asked for meanwhile are that one. Where no
+// lock can be had and no running copy holds it (something that is not ours stands in its place)
+// the save goes on without it. Just before the new file is put in place the save looks again:
+// when something else has put a record there meanwhile, that record is read and merged in turn,
+// a few times at most; a new file that was removed before it was put in place is written again.
+// The record in memory takes the counters the merge added (and the statistics are redrawn when
+// they changed). Something in the file's place that is not a whole record of this format is kept
+// aside first, as the load does; when it cannot be, nothing is written.
 //
-// True when written; false, after one alert sound, when there is no preferences folder, when
-// the file cannot be created, when another copy kept the lock past the wait, when it is
-// read-only, when something other than a regular file stands in its place (a folder, a device, a
-// pipe, a link to one of them, a loop of links), which is left alone, when other saves kept
-// replacing the file (or removing the new one) faster than this one could read it, when
-// this run must not write over the file (it was refused at start and could not be kept aside,
-// or it is no record and cannot be kept aside now), or when the new file cannot be written
-// whole, flushed to the disk or put in the old one's place (a full, failing or read-only disk):
-// the old file is then left exactly as it was and the game goes on.
+// True when written, or left to finish once the other copy's save is done; false, after one
+// alert sound (a save finished later sounds it when it fails), when there is no preferences
+// folder, when the file cannot be created, when it is read-only, when something other than a
+// regular file stands in its place (a folder, a device, a pipe, a link to one of them, a loop of
+// links), which is left alone, when other saves kept replacing the file (or removing the new
+// one) faster than this one could read it, when this run must not write over the file (it was
+// refused at start and could not be kept aside, or it is no record and cannot be kept aside
+// now), or when the new file cannot be written whole, flushed to the disk or put in the old
+// one's place (a full, failing or read-only disk): the old file is then left exactly as it was
+// and the game goes on.
 bool savetheprefs(Game &game, Platform &platform);
 
-// The system calls through which the save writes, flushes and replaces the file, and sleeps
-// while it waits for another copy's lock. They stand in one place so that a full or failing disk,
-// or another copy at any of these steps, can be tried on the save.
+// The same save, asked for while the game goes on (the Preferences dialog's Save, the phrase
+// editors): nothing on the window's thread waits for the disk or for another copy. The record as
+// it is now is written by a thread of its own (saves asked for before it is written are one more
+// save of the record as it is then), and its outcome, the merged counters or the alert, is taken
+// in when the window's thread next handles its events (or at quit).
+void savetheprefsSoon(Game &game, Platform &platform);
+
+// How long a save waits for a running copy that holds the lock before it goes on without it.
+constexpr qint64 kHolderWaitMs = 5 * 60 * 1000;
+
+// Whether a save of game's record waits for another copy's lock.
+bool prefsSaveIsPending(const Game &game);
+// Waits for that save (and the one asked for meanwhile) to be written, its counters taken into
+// the record in memory: at quit, once no window is left, and in tests. False when one failed.
+bool finishPrefsSaves(Game &game);
+
+// The system calls through which the save writes, flushes and replaces the file, and the clock
+// and the sleep of the wait for another copy's lock (a monotonic clock, in milliseconds). They
+// stand in one place so that a full or failing disk, or another copy at any of these steps, can
+// be tried on the save.
 struct PrefsSaveCalls {
     ssize_t (*write)(int fd, const void *bytes, size_t size);
     int (*fsync)(int fd);
     int (*rename)(const char *from, const char *to);
     void (*pause)(int milliseconds);
+    qint64 (*clock)();
 };
 PrefsSaveCalls &prefsSaveCalls();
 

@@ -1,37 +1,59 @@
 #pragma once
 // The lock beside the preferences file that two copies of the game saving at once take in turn.
 
-#include <QLockFile>
 #include <QString>
 
-// Taken when made, freed when it goes. A copy holding it is running for as long as its process
-// runs: the lock names that process and its machine, and the copy keeps the lock's file locked
-// while it holds it. A lock whose copy has ended (closed, killed, or its machine restarted since)
-// is taken at once.
+#include <sys/types.h>
+
+// Taken when made, freed when it goes. A copy holding it keeps the lock's file locked (flock)
+// for as long as it holds it, so a lock file that can be locked is held by no running copy,
+// whatever its age and whichever machine made it, and is taken over at once. Where the disk keeps
+// no locks (a network home without its lock service), the process the lock names decides: one of
+// this machine that has ended is taken over; one of another machine cannot be told from a running
+// one.
 //
-// What stands in the lock's place and plainly is no lock of a running copy is cleared first, so
-// that it does not make every save wait: a file that no copy holds and that does not read as a
-// lock (empty, or anything else), or an empty folder. What cannot be a lock and is not ours to
-// remove (a folder with things in it, a pipe, a link) stays, and no copy can take the lock there.
+// The lock file reads as the locks older copies of the game write and read (Qt's QLockFile): the
+// process, the program, the machine and its identities, a line each. It is made whole and locked
+// under no name, then given its name in one step, so no copy ever finds it empty or unlocked.
+//
+// What stands in the lock's place and plainly is no lock of a running copy is cleared first: a
+// file that no copy holds, or an empty folder. What cannot be a lock and is not ours to remove (a
+// folder with things in it, a pipe, a link) stays, and no copy can take the lock there.
 class PrefsLock {
 public:
     enum class State {
         Held,         // this copy holds it
-        Busy,         // a running copy held it through the whole wait
-        Unavailable,  // not to be had, and held by no running copy: something that is no lock
-                      // stands in its place, the folder takes no new file, or a lock that cannot
-                      // be taken over stays (a copy on another machine ended in the last 30 s)
+        Busy,         // a running copy holds it (its file is locked)
+        Unavailable,  // not to be had, and held by no copy known to run: something that is no lock
+                      // stands in its place, the folder takes no new file, or a copy's lock that
+                      // cannot be judged (another machine's, on a disk that keeps no locks)
     };
-    // How the wait sleeps between two tries.
+    // A monotonic clock in milliseconds, and how the wait sleeps between two tries.
+    using Clock = qint64 (*)();
     using Pause = void (*)(int milliseconds);
+    static qint64 monotonicMs();
 
-    // Waits for a running copy to free the lock for at most about waitMs (in pauses; none with
-    // 0), then gives up.
-    PrefsLock(const QString &path, int waitMs, Pause pause = nullptr);
+    // One try: no wait.
+    explicit PrefsLock(const QString &path);
+    // Tries again while a running copy holds it, until waitMs have passed on the clock. Never on
+    // the window's thread.
+    PrefsLock(const QString &path, qint64 waitMs, Clock clock, Pause pause);
+    ~PrefsLock();
+    PrefsLock(const PrefsLock &) = delete;
+    PrefsLock &operator=(const PrefsLock &) = delete;
+
     State state() const { return m_state; }
     bool isLocked() const { return m_state == State::Held; }
 
+    // The lines a lock of this process holds.
+    static QByteArray contents();
+
 private:
-    QLockFile m_lock;
+    State tryOnce();
+
+    QString m_path;
+    int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
     State m_state = State::Unavailable;
 };

@@ -47,7 +47,12 @@ int Quillgrove::run()
         Event_UnhandledException(failure);
         return FatalFailureHandler::kExitCode;
     }
-    return exec();
+    const int status = exec();
+    // A save of the record that waits for another copy's lock is finished before the process
+    // ends; no window is left by now.
+    if (m_window)
+        finishPrefsSaves(*m_window);
+    return status;
 }
 
 void Quillgrove::Event_Open()

@@ -250,9 +250,9 @@ void PhraseEditor::SaveButton_Action()
         for (int i = 0; i < n; ++i)
             (ps.*m_descriptor.setPhrase)(i, PhraseListBox->item(i)->text());
         ps.*m_descriptor.count = n;
-        // A save that cannot create the file has beeped; the new list is used all the same and
+        // Saved by a thread of its own; a save that cannot create the file beeps; the new list is used all the same and
         // reaches the file at the next save.
-        savetheprefs(m_window, m_window.platform());
+        savetheprefsSoon(m_window, m_window.platform());
     }
     accept();
 }

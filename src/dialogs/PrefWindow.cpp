@@ -233,9 +233,9 @@ void PrefWindow::PushButton2_Action()
     }
     m_window.gTimerPict = ps.timerchoice == 0 ? assets::TimerRed() : assets::TimerYellow();
 
-    // A save that cannot create the file has beeped; the settings hold for the rest of the run
+    // Saved by a thread of its own; a save that cannot create the file beeps; the settings hold for the rest of the run
     // and reach the file at the next save.
-    savetheprefs(m_window, m_window.platform());
+    savetheprefsSoon(m_window, m_window.platform());
 
     m_window.repaintNow(Area::MessageArea);
     m_window.repaintNow(Area::TimerArea);

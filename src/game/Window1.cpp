@@ -266,6 +266,9 @@ void Window1::Event_Close()
         ps.windowwidth = std::clamp(frame.width(), kBoardWidth, kMaximumSize);
         ps.windowheight = std::clamp(frame.height(), kBoardHeight, kMaximumSize);
     }
+    // The window goes at once, whatever the save then takes (a slow disk, another copy's save
+    // that holds the lock: the record is then written before the process ends).
+    hide();
     savetheprefs(*this, m_platform);  // a failed save has beeped; the window closes all the same
     m_platform.process.quit(0);
 }

@@ -29,115 +29,331 @@ class TestPrefsLock : public QObject {
     Q_OBJECT
 
 private slots:
-    // The other copy holds the lock (it is saving): a save waits for it, however long its save
-    // takes on a slow disk, then reads what it wrote. A copy that keeps the lock past the wait
-    // (stopped, or on a disk that hangs) may still put its record in place: the save is given up
-    // with an alert rather than write over it, and the next one counts everything. The lock of a
-    // copy that has ended is taken at once; one that cannot be taken (a copy on another machine,
-    // ended a moment ago) holds the save up for the wait only.
-    void aSaveWaitsForTheCopyHoldingTheLock_data()
+    // The lock a copy left behind is taken at once, whatever its age and whichever machine made
+    // it, as long as no running copy holds it (its file is not locked); one that a running copy
+    // holds is never taken, however old it is and whatever its lines say. A save that finds it
+    // held is left to finish later and writes nothing meanwhile.
+    void aLockIsTakenExactlyWhenNoRunningCopyHoldsIt_data()
     {
-        QTest::addColumn<QString>("holder");
-        QTest::newRow("a running copy, which frees it") << "frees";
-        QTest::newRow("a running copy, which keeps it") << "keeps";
-        QTest::newRow("a copy that has ended") << "ended";
-        QTest::newRow("a copy on another machine that has ended") << "elsewhere";
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("old");
+        QTest::newRow("an ended copy's of this machine") << "ended" << false << false;
+        QTest::newRow("an ended copy's of this machine, an hour old") << "ended" << false << true;
+        QTest::newRow("an ended copy's of another machine") << "elsewhere" << false << false;
+        QTest::newRow("an ended copy's of another machine, an hour old") << "elsewhere" << false << true;
+        QTest::newRow("a running copy's") << "running" << true << false;
+        QTest::newRow("a running copy's, an hour old") << "running" << true << true;
+        QTest::newRow("a running copy's that names an ended process") << "ended" << true << false;
+        QTest::newRow("a running copy's of another machine, an hour old") << "elsewhere" << true << true;
     }
-    void aSaveWaitsForTheCopyHoldingTheLock()
+    void aLockIsTakenExactlyWhenNoRunningCopyHoldsIt()
     {
-        QFETCH(QString, holder);
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
-        Copy copy(preferences);
+        QFETCH(QString, lines);
+        QFETCH(bool, locked);
+        QFETCH(bool, old);
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        const QByteArray players = readFile(home.path);
+        Copy &copy = home.first();
         copy.play(false);
-        const QString lockPath = path + QStringLiteral(".lock");
-        QLockFile other(lockPath);
-        if (holder == QLatin1String("ended")) {
-            const QByteArray lock = lockOfEndedCopy();
-            QVERIFY(!lock.isEmpty());
-            QVERIFY(writeFile(lockPath, lock));
-        } else if (holder == QLatin1String("elsewhere")) {
-            QVERIFY(writeFile(lockPath, "4242\nquillgrove\nelsewhere.example\n0123456789abcdef\nfedcba9876543210\n"));
-        } else {
-            QVERIFY(other.tryLock(0));
-        }
-        // What the other copy saves while it holds the lock: its start and a game it won.
-        ThePrefsStruct others = recordIn(path);
-        others.programstarts += 1;
-        others.totalgames += 1;
-        others.totalwins += 1;
-        const bool frees = holder == QLatin1String("frees");
-        bool saved = false;
-        int pauses = 0;
+        const QString lockPath = home.path + QStringLiteral(".lock");
+        const QByteArray text = lines == QLatin1String("running")     ? PrefsLock::contents()
+                                : lines == QLatin1String("ended")     ? lockOfEndedCopy()
+                                                                      : lockOfAnotherMachine();
+        QVERIFY(!text.isEmpty());
+        QVERIFY(writeFile(lockPath, text));
+        const int holder = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(holder >= 0);
+        if (locked)
+            QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        if (old)
+            QVERIFY(ageBy(lockPath, 3600));
+        struct stat before {};
+        QCOMPARE(::fstat(holder, &before), 0);
         {
-            LockWait wait([&] {
-                if (frees) {
-                    QVERIFY(writeFile(path, others.StringValue()));
-                    other.unlock();
-                }
-            });
-            saved = copy.save();
-            pauses = wait.pauses();
+            const PrefsLock lock(lockPath);  // one try
+            QCOMPARE(lock.state(), locked ? PrefsLock::State::Busy : PrefsLock::State::Held);
         }
-        if (holder == QLatin1String("keeps")) {
-            QVERIFY(!saved);
-            QCOMPARE(copy.beeps(), 1);
-            QCOMPARE(readFile(path), playersRecord());
-            QCOMPARE(filesIn(preferences), (QStringList{kThePrefName, kThePrefName + QStringLiteral(".lock")}));
-            other.unlock();
-            QVERIFY(copy.save());
-            QCOMPARE(recordIn(path).programstarts, 42);
-            QCOMPARE(recordIn(path).totallosses, 12);
-            return;
-        }
-        QVERIFY(saved);
+        QVERIFY(copy.save());
         QCOMPARE(copy.beeps(), 0);
-        QCOMPARE(pauses > 0, holder != QLatin1String("ended"));
-        const ThePrefsStruct stored = recordIn(path);
-        QCOMPARE(stored.programstarts, frees ? 43 : 42);
-        QCOMPARE(stored.totalgames, frees ? 43 : 42);
-        QCOMPARE(stored.totalwins, frees ? 31 : 30);
-        QCOMPARE(stored.totallosses, 12);
-        if (holder == QLatin1String("elsewhere"))
-            QCOMPARE(filesIn(preferences), (QStringList{kThePrefName, kThePrefName + QStringLiteral(".lock")}));
-        else
-            QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
+        QCOMPARE(prefsSaveIsPending(copy.w()), locked);
+        if (locked) {
+            QCOMPARE(readFile(home.path), players);
+            QCOMPARE(readFile(lockPath), text);
+            struct stat after {};
+            QCOMPARE(::lstat(QFile::encodeName(lockPath).constData(), &after), 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            ::close(holder);  // the copy has gone: the save waiting for it is written
+            QVERIFY(finishPrefsSaves(copy.w()));
+        } else {
+            ::close(holder);
+        }
+        QCOMPARE(storedCounts(home.path), counts(42, 42, 30, 12));
+        QCOMPARE(filesIn(home.preferences), QStringList{kThePrefName});
+    }
+
+    // A copy closes while the other copy is in the middle of its save, holding the lock (its disk
+    // slow, or the copy stopped): the window goes at once, and the record of that session is
+    // written once the other copy is done; when the other copy holds the lock past any bound, the
+    // save goes on without it, and the other copy's save, when it goes on, finds that record in
+    // place of the one it read and merges it. Either way no start and no game is lost.
+    void aCloseWhileTheOtherCopyHoldsTheLock_data()
+    {
+        QTest::addColumn<bool>("pastTheBound");
+        QTest::newRow("the other copy done in time") << false;
+        QTest::newRow("the other copy done after the bound") << true;
+    }
+    void aCloseWhileTheOtherCopyHoldsTheLock()
+    {
+        QFETCH(bool, pastTheBound);
+        PlayersHome home(2);
+        QVERIFY(home.ready());
+        const QByteArray players = readFile(home.path);
+        Copy &saving = home.first();
+        Copy &closing = home.second();
+        saving.play(true);
+        closing.play(false);
+        closing.w().ps.maxguesses = 9;  // set since its start
+        closing.w().show();
+        const LockWait wait(pastTheBound ? 60 * 1000 : 0);
+        {
+            SlowFlush slow([&] {
+                closing.w().close();
+                QVERIFY(!closing.w().isVisible());
+                QVERIFY(prefsSaveIsPending(closing.w()));
+                QCOMPARE(closing.log.count(QStringLiteral("quit 0")), 1);
+                QCOMPARE(readFile(home.path), players);
+                if (pastTheBound)
+                    QVERIFY(finishPrefsSaves(closing.w()));
+            });
+            QVERIFY(saving.save());
+            QCOMPARE(slow.landed(), 1);
+        }
+        QCOMPARE(prefsSaveIsPending(closing.w()), !pastTheBound);
+        QVERIFY(finishPrefsSaves(closing.w()));
+        if (pastTheBound)
+            QVERIFY(wait.pauses() >= 5);  // five minutes on its clock
+        QCOMPARE(saving.beeps(), 0);
+        QCOMPARE(closing.beeps(), 0);
+        QCOMPARE(storedCounts(home.path), counts(43, 43, 31, 12));
+        QCOMPARE(recordIn(home.path).maxguesses, pastTheBound ? saving.w().ps.maxguesses : 9);
+        QCOMPARE(filesIn(home.preferences), QStringList{kThePrefName});
+        saving.w().close();
+        QCOMPARE(storedCounts(home.path), counts(43, 43, 31, 12));
+    }
+
+    // A close whose own flush to the disk is slow: the window has gone before the flush.
+    void aCloseHidesTheWindowBeforeItsSave()
+    {
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        Copy &copy = home.first();
+        copy.play(true);
+        copy.w().show();
+        bool shownDuringTheFlush = true;
+        {
+            const SlowFlush slow([&] { shownDuringTheFlush = copy.w().isVisible(); });
+            copy.w().close();
+            QCOMPARE(slow.landed(), 1);
+        }
+        QVERIFY(!shownDuringTheFlush);
+        QCOMPARE(storedCounts(home.path), counts(42, 42, 31, 11));
+    }
+
+    // A save asked for while the game goes on (the Preferences dialog's, a phrase editor's)
+    // never flushes on the window's thread, however slow the disk; saves asked for before it is
+    // written write the latest record, and the counts merged from the other copy reach the board.
+    void aSaveWhileTheGameGoesOnFlushesOffTheWindow()
+    {
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        Copy &copy = home.first();
+        ThePrefsStruct others = recordIn(home.path);
+        others.programstarts += 1;
+        QVERIFY(writeFile(home.path, others.StringValue()));
+        std::atomic<int> onTheWindowsThread = 0;
+        {
+            const SlowFlush slow(
+                [&] {
+                    if (QThread::currentThread() == qApp->thread())
+                        ++onTheWindowsThread;
+                },
+                true);
+            copy.w().ps.maxguesses = 7;
+            savetheprefsSoon(copy.w(), copy.platform.ports());
+            copy.play(true);
+            copy.w().ps.maxguesses = 5;
+            savetheprefsSoon(copy.w(), copy.platform.ports());
+            QTRY_VERIFY_WITH_TIMEOUT(!prefsSaveIsPending(copy.w()), 60000);
+            QVERIFY(slow.landed() >= 1);
+        }
+        QCOMPARE(onTheWindowsThread.load(), 0);
+        QCOMPARE(copy.beeps(), 0);
+        QCOMPARE(storedCounts(home.path), counts(43, 42, 31, 11));
+        QCOMPARE(recordIn(home.path).maxguesses, 5);
+        QCOMPARE(copy.w().ps.counters(), counts(43, 42, 31, 11));
+        QCOMPARE(filesIn(home.preferences), QStringList{kThePrefName});
+    }
+
+    // A copy stopped while it holds the lock, its lock file long past 30 s old: the other copy's
+    // saves (the Preferences dialog's, then its close) never take that lock over and never wait
+    // for it on the window; they write nothing and flush nothing while it is held, and write the
+    // latest record, once, when the stopped copy goes on and frees it.
+    void aStoppedHoldersLockIsNeverTakenOverForItsAge()
+    {
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        const QByteArray players = readFile(home.path);
+        Copy &copy = home.first();
+        copy.w().show();
+        const QString lockPath = home.path + QStringLiteral(".lock");
+        std::optional<PrefsLock> stopped;
+        stopped.emplace(lockPath);
+        QVERIFY(stopped->isLocked());
+        QVERIFY(ageBy(lockPath, 40));
+        struct stat held {};
+        QCOMPARE(::stat(QFile::encodeName(lockPath).constData(), &held), 0);
+        int flushes = 0;
+        {
+            const LockWait wait;
+            const SlowFlush counted([&] { ++flushes; }, true);
+            copy.play(true);
+            copy.w().ps.maxguesses = 7;
+            savetheprefsSoon(copy.w(), copy.platform.ports());  // the Preferences dialog's Save
+            QVERIFY(prefsSaveIsPending(copy.w()));
+            copy.play(false);
+            copy.w().ps.maxguesses = 5;
+            savetheprefsSoon(copy.w(), copy.platform.ports());  // saved again, while the first still waits
+            QTRY_VERIFY_WITH_TIMEOUT(wait.pauses() >= 50, 60000);
+            QVERIFY(prefsSaveIsPending(copy.w()));
+            QCOMPARE(readFile(home.path), players);
+            struct stat now {};
+            QCOMPARE(::stat(QFile::encodeName(lockPath).constData(), &now), 0);
+            QCOMPARE(now.st_ino, held.st_ino);
+            QCOMPARE(filesIn(home.preferences), (QStringList{kThePrefName, kThePrefName + QStringLiteral(".lock")}));
+            QCOMPARE(flushes, 0);
+            copy.play(true);
+            copy.w().close();
+            QVERIFY(!copy.w().isVisible());
+            stopped.reset();  // the stopped copy goes on and ends its save
+            QVERIFY(finishPrefsSaves(copy.w()));
+        }
+        QCOMPARE(flushes, 2);  // the save that waited, then the one asked for meanwhile
+        QCOMPARE(copy.beeps(), 0);
+        QCOMPARE(storedCounts(home.path), counts(42, 44, 32, 12));
+        QCOMPARE(recordIn(home.path), copy.w().ps);
+        QCOMPARE(filesIn(home.preferences), QStringList{kThePrefName});
+    }
+
+    // A first start (no record yet) while another copy's first save holds the lock: the start
+    // writes the defaults once that copy is done, and the record counts both starts.
+    void aFirstStartWhileTheLockIsHeldSavesLater()
+    {
+        SharedFolder folder;
+        QVERIFY(QDir().mkpath(folder.preferences));
+        std::optional<PrefsLock> other;
+        other.emplace(folder.path + QStringLiteral(".lock"));
+        QVERIFY(other->isLocked());
+        const LockWait wait;
+        Copy copy(folder.preferences);
+        QVERIFY(prefsSaveIsPending(copy.w()));
+        QVERIFY(!QFile::exists(folder.path));
+        ThePrefsStruct others = copy.w().ps;
+        others.programstarts = 1;
+        QVERIFY(writeFile(folder.path, others.StringValue()));
+        other.reset();
+        QVERIFY(finishPrefsSaves(copy.w()));
+        QCOMPARE(copy.beeps(), 0);
+        QCOMPARE(storedCounts(folder.path), counts(1, 0, 0, 0));  // the other's; this start counts from here on
+        QCOMPARE(copy.w().ps.programstarts, 2);
+        copy.w().close();
+        QCOMPARE(storedCounts(folder.path), counts(2, 0, 0, 0));
+        QCOMPARE(filesIn(folder.preferences), QStringList{kThePrefName});
     }
 
     // A copy stopped between its last look at the record and its rename still holds the lock:
-    // the other copy, closing meanwhile, gives its save up rather than have its record written
-    // over, and the save that follows counts both copies' starts and games.
+    // the other copy's save waits for it, off the window, and then counts both copies' starts and
+    // games.
     void aCopyStoppedBeforeItsRenameIsNotWrittenOver()
     {
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
-        Copy first(preferences);
-        Copy second(preferences);
+        PlayersHome home(2);
+        QVERIFY(home.ready());
+        const QByteArray players = readFile(home.path);
+        Copy &first = home.first();
+        Copy &second = home.second();
         first.play(true);
         second.play(false);
+        const LockWait wait;
         {
             HeldRename stopped([&] {
-                const LockWait wait;
-                QVERIFY(!second.save());
-                QVERIFY(wait.pauses() > 0);
+                QVERIFY(second.save());
+                QVERIFY(prefsSaveIsPending(second.w()));
+                QCOMPARE(readFile(home.path), players);
             });
             QVERIFY(first.save());
         }
+        QCOMPARE(recordIn(home.path).counters(), first.w().ps.counters());
+        QVERIFY(finishPrefsSaves(second.w()));
         QCOMPARE(first.beeps(), 0);
-        QCOMPARE(second.beeps(), 1);
-        QCOMPARE(recordIn(path).counters(), first.w().ps.counters());
+        QCOMPARE(second.beeps(), 0);
+        QCOMPARE(storedCounts(home.path), counts(43, 43, 31, 12));
+        QCOMPARE(second.w().ps.counters(), counts(43, 43, 31, 12));
         second.w().close();
         first.w().close();
-        const ThePrefsStruct stored = recordIn(path);
-        QCOMPARE(stored.programstarts, 43);
-        QCOMPARE(stored.totalgames, 43);
-        QCOMPARE(stored.totalwins, 31);
-        QCOMPARE(stored.totallosses, 12);
-        QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
+        QCOMPARE(storedCounts(home.path), counts(43, 43, 31, 12));
+        QCOMPARE(filesIn(home.preferences), QStringList{kThePrefName});
+    }
+
+    // The lock reads as the locks older copies of the game write (Qt's QLockFile), so that they
+    // take it as held by this running copy, whatever its age, and this copy takes theirs as held
+    // while they run.
+    void theLockReadsAsOlderCopiesWriteIt()
+    {
+        QTemporaryDir dir;
+        const QString theirs = dir.filePath(QStringLiteral("older.lock"));
+        {
+            QLockFile older(theirs);
+            QVERIFY(older.tryLock(0));
+            QCOMPARE(PrefsLock::contents(), readFile(theirs));
+            const PrefsLock mine(theirs);
+            QCOMPARE(mine.state(), PrefsLock::State::Busy);
+        }
+        const QString path = dir.filePath(kThePrefName + QStringLiteral(".lock"));
+        const PrefsLock mine(path);
+        QVERIFY(mine.isLocked());
+        QVERIFY(ageBy(path, 3600));
+        QLockFile older(path);
+        QVERIFY(!older.tryLock(0));
+        QCOMPARE(older.error(), QLockFile::LockFailedError);
+        QVERIFY(QFile::exists(path));
+    }
+
+    // An older copy killed while it judged the lock leaves "<lock>.rmlock" behind: the next lock
+    // taken clears it, while one that a running older copy holds stays.
+    void aLeftoverOfAnOlderCopysJudgingIsCleared_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("left behind") << false;
+        QTest::newRow("held by a running copy") << true;
+    }
+    void aLeftoverOfAnOlderCopysJudgingIsCleared()
+    {
+        QFETCH(bool, held);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kThePrefName + QStringLiteral(".lock"));
+        const QString judging = path + QStringLiteral(".rmlock");
+        QLockFile older(judging);
+        if (held)
+            QVERIFY(older.tryLock(0));
+        else
+            QVERIFY(writeFile(judging, lockOfEndedCopy()));
+        {
+            const PrefsLock lock(path);
+            QVERIFY(lock.isLocked());
+        }
+        QCOMPARE(QFile::exists(judging), held);
+        QCOMPARE(QFile::exists(path), false);
     }
 
     // A copy starting while the other is saving leaves that save's new file alone (it is not a
@@ -145,12 +361,12 @@ private slots:
     // with it; a later start, with no copy saving, clears the leftover.
     void aStartLeavesTheOtherCopysSaveAlone()
     {
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        const QString &preferences = home.preferences;
+        const QString &path = home.path;
         const QString leftover = QDir(preferences).filePath(kThePrefName + QStringLiteral(".saving-K1lLed"));
-        Copy first(preferences);
+        Copy &first = home.first();
         first.play(true);
         std::optional<Copy> second;
         {
@@ -173,11 +389,7 @@ private slots:
         second->play(false);
         second->w().close();
         first.w().close();
-        const ThePrefsStruct stored = recordIn(path);
-        QCOMPARE(stored.programstarts, 43);
-        QCOMPARE(stored.totalgames, 43);
-        QCOMPARE(stored.totalwins, 31);
-        QCOMPARE(stored.totallosses, 12);
+        QCOMPARE(storedCounts(path), counts(43, 43, 31, 12));
 
         Copy third(preferences);
         QCOMPARE(third.w().ps.programstarts, 44);
@@ -196,11 +408,11 @@ private slots:
     void aSaveWhoseNewFileIsRemovedWritesItAgain()
     {
         QFETCH(bool, every);
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
-        Copy copy(preferences);
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        const QString &preferences = home.preferences;
+        const QString &path = home.path;
+        Copy &copy = home.first();
         copy.play(true);
         {
             SlowFlush slow(
@@ -279,7 +491,7 @@ private slots:
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &before), 0);
         const QByteArray bytesBefore = QFileInfo(path).isFile() ? readFile(path) : QByteArray();
         {
-            const PrefsLock lock(path, 0);  // no wait: had only if what was there is gone
+            const PrefsLock lock(path);  // no wait: had only if what was there is gone
             QCOMPARE(lock.isLocked(), cleared);
         }
         struct stat after {};

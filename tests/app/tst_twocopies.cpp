@@ -36,12 +36,12 @@ private slots:
     {
         QFETCH(bool, firstClosesFirst);
         QFETCH(bool, savedOnTheWay);
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        QVERIFY(writeFile(QDir(preferences).filePath(kThePrefName), playersRecord()));
-
-        Copy first(preferences);
-        Copy second(preferences);  // it too reads 41 starts
+        PlayersHome home(2);  // both read 41 starts
+        QVERIFY(home.ready());
+        const QString &preferences = home.preferences;
+        const QString &path = home.path;
+        Copy &first = home.first();
+        Copy &second = home.second();
         first.play(true);
         second.play(false);
         first.w().ps.maxguesses = 10;
@@ -58,13 +58,9 @@ private slots:
         closesFirst.w().close();
         closesLast.w().close();
 
-        const QString path = QDir(preferences).filePath(kThePrefName);
         const int firstsGames = savedOnTheWay ? 2 : 1;
-        ThePrefsStruct stored = recordIn(path);
-        QCOMPARE(stored.programstarts, 43);
-        QCOMPARE(stored.totalgames, 42 + firstsGames);
-        QCOMPARE(stored.totalwins, 30 + firstsGames);
-        QCOMPARE(stored.totallosses, 12);
+        const ThePrefsStruct stored = recordIn(path);
+        QCOMPARE(stored.counters(), counts(43, 42 + firstsGames, 30 + firstsGames, 12));
         // Everything else is the record of the copy that closed last, which shows the whole count.
         QCOMPARE(stored.maxguesses, firstClosesFirst ? 8 : 10);
         QCOMPARE(stored.winphrases(0), firstClosesFirst ? QStringLiteral("Second!") : QStringLiteral("First!"));
@@ -97,10 +93,7 @@ private slots:
         second.play(true);
         first.w().close();
         second.w().close();
-        const ThePrefsStruct stored = recordIn(QDir(preferences).filePath(kThePrefName));
-        QCOMPARE(stored.programstarts, 2);
-        QCOMPARE(stored.totalgames, 2);
-        QCOMPARE(stored.totalwins, 2);
+        QCOMPARE(storedCounts(folder.path), counts(2, 2, 2, 0));
     }
 
     // The first copy could not write its record at the start (the disk was full for a moment);
@@ -123,11 +116,7 @@ private slots:
         second.w().close();
         first.play(false);
         first.w().close();
-        const ThePrefsStruct stored = recordIn(QDir(preferences).filePath(kThePrefName));
-        QCOMPARE(stored.programstarts, 2);
-        QCOMPARE(stored.totalgames, 2);
-        QCOMPARE(stored.totalwins, 1);
-        QCOMPARE(stored.totallosses, 1);
+        QCOMPARE(storedCounts(folder.path), counts(2, 2, 1, 1));
     }
 
     // Reset Cumulative Statistics in one copy takes away what that copy had counted; the games
@@ -145,11 +134,10 @@ private slots:
         QFETCH(bool, bothReset);
         QFETCH(int, games);
         QFETCH(int, starts);
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        QVERIFY(writeFile(QDir(preferences).filePath(kThePrefName), playersRecord()));
-        Copy first(preferences);
-        Copy second(preferences);
+        PlayersHome home(2);
+        QVERIFY(home.ready());
+        Copy &first = home.first();
+        Copy &second = home.second();
         second.play(true);
         for (Copy *copy : {&first, bothReset ? &second : nullptr}) {
             if (!copy)
@@ -160,12 +148,8 @@ private slots:
         }
         first.w().close();
         second.w().close();
-        const ThePrefsStruct stored = recordIn(QDir(preferences).filePath(kThePrefName));
-        QCOMPARE(stored.totalgames, games);
-        QCOMPARE(stored.totalwins, games);
-        QCOMPARE(stored.totallosses, 0);
-        QCOMPARE(stored.programstarts, starts);
-        Copy next(preferences);
+        QCOMPARE(storedCounts(home.path), counts(starts, games, games, 0));
+        Copy next(home.preferences);
         QCOMPARE(next.beeps(), 0);  // the record passes its check
         QCOMPARE(next.w().ps.totalgames, games);
     }
@@ -185,11 +169,11 @@ private slots:
     void somethingElseInTheRecordsPlaceIsKeptAside()
     {
         QFETCH(QByteArray, found);
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
-        Copy copy(preferences);
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        const QString &preferences = home.preferences;
+        const QString &path = home.path;
+        Copy &copy = home.first();
         copy.play(true);
         QVERIFY(writeFile(path, found));
         copy.w().close();
@@ -201,11 +185,11 @@ private slots:
 
     void somethingElseThatCannotBeKeptAsideIsNotWrittenOver()
     {
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
-        Copy copy(preferences);
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        const QString &preferences = home.preferences;
+        const QString &path = home.path;
+        Copy &copy = home.first();
         for (const QString &name : rejectedPrefsNames(kThePrefName))
             QVERIFY(QDir().mkpath(QDir(preferences).filePath(name)));
         QVERIFY(writeFile(path, "not a record\n"));
@@ -261,12 +245,12 @@ private slots:
     void aSaveLandingBeforeTheRenameIsMerged()
     {
         QFETCH(QString, landing);
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
-        Copy first(preferences);
-        Copy second(preferences);
+        PlayersHome home(2);
+        QVERIFY(home.ready());
+        const QString &preferences = home.preferences;
+        const QString &path = home.path;
+        Copy &first = home.first();
+        Copy &second = home.second();
         first.play(true);
         second.play(false);
         QStringList files{kThePrefName};
@@ -288,10 +272,7 @@ private slots:
         }
         QCOMPARE(first.beeps(), 0);
         const ThePrefsStruct stored = recordIn(path);
-        QCOMPARE(stored.programstarts, 43);
-        QCOMPARE(stored.totalgames, 43);
-        QCOMPARE(stored.totalwins, 31);
-        QCOMPARE(stored.totallosses, 12);
+        QCOMPARE(stored.counters(), counts(43, 43, 31, 12));
         QCOMPARE(first.w().ps, stored);
         QCOMPARE(filesIn(preferences), files);
         if (landing == QLatin1String("in place"))
@@ -307,11 +288,11 @@ private slots:
     // The next save, once the file is still, counts this copy's game on top of the last record.
     void savesThatNeverStopLandingEndTheSave()
     {
-        SharedFolder folder;
-        const QString &preferences = folder.preferences;
-        const QString &path = folder.path;
-        QVERIFY(folder.holdPlayersRecord());
-        Copy copy(preferences);
+        PlayersHome home(1);
+        QVERIFY(home.ready());
+        const QString &preferences = home.preferences;
+        const QString &path = home.path;
+        Copy &copy = home.first();
         copy.play(true);
         ThePrefsStruct other = recordIn(path);
         {
@@ -329,11 +310,7 @@ private slots:
         QCOMPARE(readFile(path), other.StringValue());
         QCOMPARE(filesIn(preferences), QStringList{kThePrefName});
         QVERIFY(copy.save());
-        const ThePrefsStruct stored = recordIn(path);
-        QCOMPARE(stored.totalgames, other.totalgames + 1);
-        QCOMPARE(stored.totalwins, other.totalwins + 1);
-        QCOMPARE(stored.totallosses, other.totallosses);
-        QCOMPARE(stored.programstarts, 42);
+        QCOMPARE(storedCounts(path), counts(42, other.totalgames + 1, other.totalwins + 1, other.totallosses));
     }
 };
 

@@ -348,6 +348,7 @@ private slots:
         for (int i = 0; i < 50; ++i)
             QCOMPARE(list.phrase(f.window->ps, i), i < 25 ? defaults[std::size_t(i)] : QString());
         QCOMPARE(list.count(f.window->ps), 25);
+        QVERIFY(finishPrefsSaves(*f.window));  // the save's own thread has written it
         QCOMPARE(fileBytes(f.prefsPath()), f.window->ps.StringValue());
         for (int i = 0; i < 50; ++i)
             QCOMPARE(list.otherPhrase(f.window->ps, i), other[i]);
@@ -376,6 +377,7 @@ private slots:
         for (int i = 0; i < 50; ++i)
             QCOMPARE(list.phrase(f.window->ps, i), i < 10 ? rows[i + 2] : QString());
         QCOMPARE(list.count(f.window->ps), 10);
+        QVERIFY(finishPrefsSaves(*f.window));  // the save's own thread has written it
         QCOMPARE(fileBytes(f.prefsPath()), f.window->ps.StringValue());
     }
 

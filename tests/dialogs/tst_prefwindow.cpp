@@ -375,6 +375,7 @@ private slots:
             asPrefs(dialog).PushButton2->click();
         });
         f.window->_EditPreferences_Action();
+        QVERIFY(finishPrefsSaves(*f.window));  // the save's own thread has written it
         const QByteArray after = f.window->ps.StringValue();
         QByteArray expected = before;
         for (int i = 0; i < width; ++i)
@@ -398,6 +399,7 @@ private slots:
             QCOMPARE(accepted.count(), 1);
         });
         f.window->_EditPreferences_Action();
+        QVERIFY(finishPrefsSaves(*f.window));  // the save's own thread has written it
         QCOMPARE(f.window->ps.StringValue(), before);
         QCOMPARE(fileBytes(f.prefsPath()), before);
     }
@@ -438,6 +440,7 @@ private slots:
         QCOMPARE(timerButtonColour(*f.window),
                  WindowFixture::pictureColour(yellow ? QStringLiteral("TimerYellow.png") : QStringLiteral("TimerRed.png")));
         QVERIFY(!f.window->guessTimerEnabled());
+        QVERIFY(finishPrefsSaves(*f.window));  // the save's own thread has written it
         QCOMPARE(fileBytes(f.prefsPath()), f.window->ps.StringValue());
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Two copies of the game in one test program, sharing a preferences folder, and the steps of a
 // save at which a test lets the other copy (or another program) act: the flush to the disk, the
-// rename that puts the new record in place, and the wait for the other copy's lock.
+// rename that puts the new record in place, and the wait for the other copy's lock; the player's
+// record with copies started on it, and its counts at a glance.
 
 #include "app/PrefsFile.h"
 #include "app/StartUp.h"
@@ -17,9 +18,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QThread>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <utility>
+
+// How a test shows the counts of a record: starts, games, wins, losses.
+inline char *toString(const PrefsCounters &c)
+{
+    return QTest::toString(QStringLiteral("%1 starts, %2 games, %3 wins, %4 losses")
+                               .arg(c.programstarts)
+                               .arg(c.totalgames)
+                               .arg(c.totalwins)
+                               .arg(c.totallosses));
+}
 
 namespace twocopies {
 
@@ -108,9 +125,10 @@ public:
 
 private:
     static inline std::function<void()> s_landing;
-    static inline bool s_every = false;
-    static inline bool s_busy = false;
-    static inline int s_landed = 0;
+    // Read by a save finished on a thread of its own as well.
+    static inline std::atomic<bool> s_every = false;
+    static inline std::atomic<bool> s_busy = false;
+    static inline std::atomic<int> s_landed = 0;
     PrefsSaveCalls m_saved;
 };
 
@@ -140,30 +158,53 @@ private:
     PrefsSaveCalls m_saved;
 };
 
-// While this lives, a save waiting for another copy's lock does not sleep: its pauses are
-// counted, and the first lets `atFirst` happen (what the other copy does meanwhile).
+// While this lives, a save waiting for another copy's lock (on a thread of its own) reads the
+// clock this sets and barely sleeps: each pause moves the clock on by `step` milliseconds (none:
+// the wait never reaches its bound, however long the other copy takes). Its pauses are counted.
 class LockWait {
 public:
-    explicit LockWait(std::function<void()> atFirst = nullptr) : m_saved(prefsSaveCalls())
+    explicit LockWait(qint64 step = 0) : m_saved(prefsSaveCalls())
     {
-        s_atFirst = std::move(atFirst);
+        s_step = step;
+        s_now = 0;
         s_pauses = 0;
         prefsSaveCalls().pause = [](int) {
-            if (s_pauses++ == 0 && s_atFirst)
-                s_atFirst();
+            s_now += s_step;
+            ++s_pauses;
+            QThread::usleep(200);
         };
+        prefsSaveCalls().clock = [] { return qint64(s_now); };
     }
-    ~LockWait()
-    {
-        prefsSaveCalls() = m_saved;
-        s_atFirst = nullptr;
-    }
+    ~LockWait() { prefsSaveCalls() = m_saved; }
     int pauses() const { return s_pauses; }
 
 private:
-    static inline std::function<void()> s_atFirst;
-    static inline int s_pauses = 0;
+    static inline std::atomic<qint64> s_step = 0;
+    static inline std::atomic<qint64> s_now = 0;
+    static inline std::atomic<int> s_pauses = 0;
     PrefsSaveCalls m_saved;
+};
+
+// The counts of a record, compared at once: starts, games, wins, losses.
+inline PrefsCounters counts(int starts, int games, int wins, int losses) { return {starts, games, wins, losses}; }
+inline PrefsCounters storedCounts(const QString &path) { return recordIn(path).counters(); }
+
+// The player's record (41 starts and 41 games: 30 won, 11 lost) in a folder of its own, and the
+// copies of the game started on it, in the order asked for.
+struct PlayersHome : SharedFolder {
+    explicit PlayersHome(int copies)
+    {
+        if (!holdPlayersRecord())
+            return;
+        for (int i = 0; i < copies; ++i)
+            started.push_back(std::make_unique<Copy>(preferences));
+    }
+    bool ready() const { return !started.empty() || QFile::exists(path); }
+    Copy &copy(int i) { return *started.at(std::size_t(i)); }
+    Copy &first() { return copy(0); }
+    Copy &second() { return copy(1); }
+
+    std::vector<std::unique_ptr<Copy>> started;
 };
 
 // The new records being written beside the record (a save's, before its rename).
@@ -199,6 +240,23 @@ inline QByteArray lockOfEndedCopy()
         return {};
     return QByteArray::number(pid) + "\nquillgrove\n" + QSysInfo::machineHostName().toUtf8() + '\n' +
            QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+// The lock a copy of the game on another machine left behind when it ended.
+inline QByteArray lockOfAnotherMachine()
+{
+    return "4242\nquillgrove\nelsewhere.example\n0123456789abcdef\nfedcba9876543210\n";
+}
+
+// Sets the file's times back by the seconds given, as if it had been made that long ago.
+inline bool ageBy(const QString &path, int seconds)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    const timespec then{info.st_mtim.tv_sec - seconds, info.st_mtim.tv_nsec};
+    const timespec times[2]{then, then};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace twocopies
