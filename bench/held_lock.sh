@@ -6,8 +6,7 @@
 #   flush    copy A's flush takes 14 s as it closes; copy B closes meanwhile;
 #   first    on a home with no record, copy A is stopped in the save of its first start, holding
 #            the lock; copy C starts meanwhile (its start saves the defaults too);
-#   alone    for comparison, copy B alone saves its Preferences three times: with the lock free,
-#            the save flushes the record on the spot.
+#   alone    for comparison, copy B alone saves its Preferences three times with the lock free.
 # How long each window takes to go after its close (or the Preferences dialog after its Save, or
 # how long a window takes to show),
 # polled with xwininfo every 20 ms, and the starts and games the record keeps against those due.
