@@ -283,6 +283,34 @@ inline bool writeFourColourJpeg(const QString &path, QSize size, std::array<quin
     return file.write(out) == out.size();
 }
 
+// A PNG chunk: the length of its body, its type, its body and the check of type and body.
+inline QByteArray pngChunk(const char *type, const QByteArray &body)
+{
+    const auto bigEndian32 = [](quint32 value) {
+        QByteArray out(4, 0);
+        for (int i = 0; i < 4; ++i)
+            out[i] = char(value >> (24 - 8 * i));
+        return out;
+    };
+    const QByteArray typed = QByteArray(type, 4) + body;
+    const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()));
+    return bigEndian32(quint32(body.size())) + typed + bigEndian32(quint32(crc));
+}
+
+// The start of a PNG of size with bits a channel (red, green and blue; with alpha when asked): its
+// mark and its header, all a reader knows of the picture before its data.
+inline QByteArray pngStart(QSize size, int bits, bool alpha)
+{
+    QByteArray header(13, 0);
+    for (int i = 0; i < 4; ++i) {
+        header[i] = char(quint32(size.width()) >> (24 - 8 * i));
+        header[4 + i] = char(quint32(size.height()) >> (24 - 8 * i));
+    }
+    header[8] = char(bits);
+    header[9] = char(alpha ? 6 : 2);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header);
+}
+
 // A PNG of size × colour with 16 bits a channel (as raw converters save photos), red, green and
 // blue, with alpha when asked, written and compressed a row at a time: its first row gives the
 // colour once and repeats it (PNG's "Sub" filter), every other row repeats the row above ("Up"),
@@ -292,21 +320,12 @@ inline bool writeFlatPng16(const QString &path, QSize size, QRgba64 colour, bool
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const auto bigEndian32 = [](quint32 value) {
-        QByteArray out(4, 0);
-        for (int i = 0; i < 4; ++i)
-            out[i] = char(value >> (24 - 8 * i));
-        return out;
-    };
     const auto chunk = [&](const char *type, const QByteArray &body) {
-        const QByteArray typed = QByteArray(type, 4) + body;
-        const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()));
-        const QByteArray out = bigEndian32(quint32(body.size())) + typed + bigEndian32(quint32(crc));
+        const QByteArray out = pngChunk(type, body);
         return file.write(out) == out.size();
     };
-    QByteArray header = bigEndian32(quint32(size.width())) + bigEndian32(quint32(size.height()));
-    header.append(char(16)).append(char(alpha ? 6 : 2)).append(QByteArray(3, 0));
-    if (file.write("\x89PNG\r\n\x1A\n", 8) != 8 || !chunk("IHDR", header))
+    const QByteArray start = pngStart(size, 16, alpha);
+    if (file.write(start) != start.size())
         return false;
 
     const int channels = alpha ? 4 : 3;

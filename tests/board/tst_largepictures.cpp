@@ -48,20 +48,7 @@ void writeLargePicture(const QString &path, QRgb colour)
 // the picture before reading any of it.
 QByteArray pngHeader(QSize size, int bits, bool alpha)
 {
-    const auto bigEndian32 = [](quint32 value) {
-        QByteArray out(4, 0);
-        for (int i = 0; i < 4; ++i)
-            out[i] = char(value >> (24 - 8 * i));
-        return out;
-    };
-    const auto chunk = [&](const char *type, const QByteArray &body) {
-        const QByteArray typed = QByteArray(type, 4) + body;
-        const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()));
-        return bigEndian32(quint32(body.size())) + typed + bigEndian32(quint32(crc));
-    };
-    QByteArray header = bigEndian32(quint32(size.width())) + bigEndian32(quint32(size.height()));
-    header.append(char(bits)).append(char(alpha ? 6 : 2)).append(QByteArray(3, 0));
-    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + chunk("IDAT", {});
+    return testpictures::pngStart(size, bits, alpha) + testpictures::pngChunk("IDAT", {});
 }
 
 } // namespace
