@@ -31,36 +31,10 @@ while [ $# -gt 0 ]; do
 done
 GAME=$(readlink -f "$GAME")
 PRELOAD=$(readlink -f "$PRELOAD")
-WORK=$(mktemp -d -t qg-held-lock.XXXXXX)
-OWN=()
-declare -A PID WID
-
-cleanup() {
-    local pid
-    for pid in "${OWN[@]}"; do kill -CONT "$pid" 2>/dev/null; kill -TERM "$pid" 2>/dev/null; done
-    sleep 1
-    for pid in "${OWN[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    [ -n "${KEEP_LOGS:-}" ] && mkdir -p "$KEEP_LOGS" && cp "$WORK"/*.log "$KEEP_LOGS"/ 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-fail() { echo "held_lock: $*" >&2; exit 1; }
-
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_RUNTIME_DIR=$WORK/runtime DISPLAY=$SCREEN
-unset QT_QPA_PLATFORM XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-RECORD=$XDG_CONFIG_HOME/Quillgrove3Prefs
-Xvfb "$SCREEN" -screen 0 1800x700x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-OWN+=($!)
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$WORK/openbox.log" 2>&1 &
-OWN+=($!)
-sleep 1
+BENCH=held_lock
+. "$(dirname "$0")/copies_world.sh"
 
 now() { date +%s%3N; }
-counters() { if [ -f "$RECORD" ]; then od -An -t d4 -j 9 -N 8 "$RECORD" | awk '{ print $1, $2 }'; else echo "0 0"; fi; }
 
 start() {
     local name=$1
@@ -75,7 +49,7 @@ start() {
         WID[$name]=$(xdotool search --onlyvisible --pid "${PID[$name]}" 2>/dev/null | head -n1)
         sleep 0.1
     done
-    [ -n "${WID[$name]}" ] || { gdb -p "${PID[$name]}" -batch -ex "thread apply all bt 12" 2>/dev/null | grep -E "^#|^Thread" | cut -c1-140 >"$WORK/$name.stack"; cp "$WORK/$name.stack" /tmp/held_lock_$name.stack 2>/dev/null; fail "copy $name showed no window"; }
+    [ -n "${WID[$name]}" ] || fail "copy $name showed no window"
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 # untilGone WINDOW: milliseconds until the window is no longer viewable.
