@@ -236,6 +236,16 @@ press_now() {
     event key "$l" at once
     xdotool key "$l"
 }
+# The game on its own server, its window active, one key pressed: the output opens and plays.
+play_one_sound() {
+    start_server
+    open_to_game
+    start_display
+    prepare_prefs
+    start_game game.log
+    xdotool search --onlyvisible --pid "$game_pid" windowactivate --sync >/dev/null 2>&1 || true
+    press_now
+}
 
 echo "results in $out"
 {
@@ -323,13 +333,7 @@ elif [[ $mode == stops ]]; then
     echo "load-after $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/session"
     python3 "$here/sound_stops.py" report "$out" | tee "$out/report.txt"
 elif [[ $mode == tries ]]; then
-    start_server
-    open_to_game
-    start_display
-    prepare_prefs
-    start_game game.log
-    xdotool search --onlyvisible --pid "$game_pid" windowactivate --sync >/dev/null 2>&1 || true
-    press_now
+    play_one_sound
     sleep 3
     event fault kill "$server_pid"
     kill -KILL "$server_pid"
@@ -346,14 +350,8 @@ print("tries after the kill (s): " + ", ".join("%.2f" % (t - killed) for t in tr
 print("pauses between tries (s): " + ", ".join("%.2f" % (b - a) for a, b in zip(tries, tries[1:])))
 ' "$out" | tee "$out/tries.txt"
 else
-    start_server
-    open_to_game
-    start_display
-    prepare_prefs
-    start_game game.log
     # One sound, so the output has opened, played and rested.
-    xdotool search --onlyvisible --pid "$game_pid" windowactivate --sync >/dev/null 2>&1 || true
-    press_now
+    play_one_sound
     deadline=$((SECONDS + 30))
     until [[ $(sink_state) == SUSPENDED ]]; do
         ((SECONDS < deadline)) || { echo "the game's sink was never suspended" >&2; exit 1; }
